@@ -1,0 +1,56 @@
+#include "KeyedRecordFile.h"
+
+#include <algorithm>
+
+namespace clubdex {
+
+KeyedRecordFile::KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params)
+    : params_(std::move(params)), file_(directory / params_.fileName, params_.recordLength) {}
+
+void KeyedRecordFile::Open() { file_.Open(); }
+
+void KeyedRecordFile::LoadIndex(std::span<char> record) {
+  recordCount_ = static_cast<int>(std::min<std::int64_t>(file_.WholeRecords(), kMaxRecords));
+  index_.Resize(recordCount_);
+  file_.ReadSequence(1, recordCount_, [&](std::int64_t n, std::span<const char> bytes) {
+    index_.Set(static_cast<int>(n), static_cast<int>(n), bytes);
+    if (n == recordCount_) std::copy(bytes.begin(), bytes.end(), record.begin());
+  });
+  SortIndex();
+}
+
+std::string_view KeyedRecordFile::Probe(int position) const {
+  std::string_view key = index_[position].Key();
+  return params_.probeForm == ProbeForm::Trimmed ? TrimTrailingBlanks(key) : key;
+}
+
+// A binary search that stops only on an equal key. (A search that also stopped
+// on a key merely containing the name would miss SMITH beside SMITHSON.)
+bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) {
+  if (recordCount_ == 0) return false;
+  int low = 1;
+  int high = recordCount_;
+  while (low <= high) {
+    foundPosition_ = (low + high) / 2;
+    int order = CompareKeys(name, Probe(foundPosition_));
+    if (order == 0) break;
+    if (order > 0) {
+      low = foundPosition_ + 1;
+    } else {
+      high = foundPosition_ - 1;
+    }
+  }
+  if (CompareKeys(name, Probe(foundPosition_)) != 0) return false;
+  ReadRecord(index_[foundPosition_].recordNumber, record);
+  return true;
+}
+
+void KeyedRecordFile::Append(std::span<const char> record) {
+  WriteRecord(recordCount_ + 1, record);
+  ++recordCount_;
+  index_.Resize(recordCount_);
+  index_.Set(recordCount_, recordCount_, record);
+  SortIndex();
+}
+
+}  // namespace clubdex

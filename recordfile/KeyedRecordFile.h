@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "NameIndex.h"
+#include "RecordFile.h"
+
+namespace clubdex {
+
+// How FindByName sees a key: without its trailing blanks (roster program) or
+// whole, all 25 characters (comments program).
+enum class ProbeForm { Trimmed, Whole };
+
+struct RecordFileParams {
+  std::string fileName;      // on disk, in the data directory
+  std::string dataFileName;  // as shown in messages
+  std::size_t recordLength;
+  ProbeForm probeForm;
+  bool closeAllBeforeOpen;
+};
+
+// A program's data file with its name index and the positions the screens
+// work from. Knows nothing of the screen.
+class KeyedRecordFile {
+ public:
+  KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params);
+
+  const RecordFileParams& Params() const { return params_; }
+  RecordFile& File() { return file_; }
+
+  void Open();
+  void Close() { file_.Close(); }
+
+  // Counts the whole records of the open file (at most kMaxRecords) and
+  // fills the index from their keys in file order; record ends up holding the
+  // last record read.
+  void LoadIndex(std::span<char> record);
+  void SortIndex() { index_.Sort(recordCount_); }
+
+  bool FindByName(std::string_view name, std::span<char> record);
+  void ReadRecord(int n, std::span<char> record) const { file_.Read(n, record); }
+  void WriteRecord(int n, std::span<const char> record) { file_.Write(n, record); }
+
+  // Whether one more record fits in the index.
+  bool CanAppend() const { return recordCount_ < kMaxRecords; }
+  // Writes record as record RecordCount + 1, indexes it and re-sorts.
+  void Append(std::span<const char> record);
+
+  int RecordCount() const { return recordCount_; }
+  NameIndex& Index() { return index_; }
+  const NameIndex& Index() const { return index_; }
+  int& FoundPosition() { return foundPosition_; }
+  int& CurrentPosition() { return currentPosition_; }
+
+ private:
+  std::string_view Probe(int position) const;
+
+  RecordFileParams params_;
+  RecordFile file_;
+  NameIndex index_;
+  int recordCount_ = 0;
+  int foundPosition_ = 0;
+  int currentPosition_ = 0;
+};
+
+}  // namespace clubdex

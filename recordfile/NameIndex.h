@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace clubdex {
+
+inline constexpr int kKeyLength = 25;
+// Record numbers in the index are 16-bit signed.
+inline constexpr int kMaxRecords = 32767;
+
+struct IndexEntry {
+  std::int16_t recordNumber = 0;
+  std::array<char, kKeyLength> keyName{};
+
+  std::string_view Key() const { return {keyName.data(), keyName.size()}; }
+};
+
+// Keys order by unsigned byte values; a prefix sorts before the longer text.
+int CompareKeys(std::string_view a, std::string_view b);
+
+// Text without its trailing blanks.
+std::string_view TrimTrailingBlanks(std::string_view text);
+
+// The in-memory index of a record file: positions 1 to count, sorted by key.
+class NameIndex {
+ public:
+  IndexEntry& operator[](int position) { return entries_[position - 1]; }
+  const IndexEntry& operator[](int position) const { return entries_[position - 1]; }
+
+  // Makes room for positions 1 to count.
+  void Resize(int count) { entries_.resize(static_cast<std::size_t>(count)); }
+  int Size() const { return static_cast<int>(entries_.size()); }
+
+  void Set(int position, int recordNumber, std::span<const char> record);
+
+  // Sorts positions 1 to count with a diminishing-gap exchange sort whose
+  // passes shrink to the last exchange. Equal keys never trade places
+  // directly, so their final order is a property of this exact algorithm and
+  // files written elsewhere depend on it; do not swap in another sort.
+  void Sort(int count);
+
+ private:
+  std::vector<IndexEntry> entries_;
+};
+
+}  // namespace clubdex

@@ -1,0 +1,91 @@
+#include "RecordFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "Failure.h"
+
+namespace clubdex {
+
+namespace {
+
+[[noreturn]] void RaiseFromErrno() { throw Failure(FailureFromErrno(errno)); }
+
+// Reads up to length bytes at offset; fewer only at the end of the file.
+std::size_t ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t got = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseFromErrno();
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+}  // namespace
+
+RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength)
+    : path_(std::move(path)), recordLength_(recordLength) {}
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Open() {
+  Close();
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) RaiseFromErrno();
+}
+
+void RecordFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::int64_t RecordFile::WholeRecords() const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) RaiseFromErrno();
+  return static_cast<std::int64_t>(status.st_size) / static_cast<std::int64_t>(recordLength_);
+}
+
+void RecordFile::Read(std::int64_t n, std::span<char> record) const {
+  off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(recordLength_));
+  std::size_t done = ReadAt(fd_, record.data(), recordLength_, offset);
+  std::fill(record.begin() + done, record.begin() + recordLength_, ' ');
+}
+
+void RecordFile::Write(std::int64_t n, std::span<const char> record) {
+  std::size_t done = 0;
+  off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(recordLength_));
+  while (done < recordLength_) {
+    ssize_t put = ::pwrite(fd_, record.data() + done, recordLength_ - done, offset + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) RaiseFromErrno();
+    done += static_cast<std::size_t>(put);
+  }
+  if (::fdatasync(fd_) != 0) RaiseFromErrno();
+}
+
+void RecordFile::ReadSequence(
+    std::int64_t first, std::int64_t count,
+    const std::function<void(std::int64_t, std::span<const char>)>& visit) const {
+  constexpr std::int64_t kRecordsPerBlock = 4096;
+  std::vector<char> block(static_cast<std::size_t>(kRecordsPerBlock) * recordLength_);
+  for (std::int64_t start = first; start < first + count; start += kRecordsPerBlock) {
+    std::int64_t inBlock = std::min(kRecordsPerBlock, first + count - start);
+    std::size_t wanted = static_cast<std::size_t>(inBlock) * recordLength_;
+    off_t offset = static_cast<off_t>((start - 1) * static_cast<std::int64_t>(recordLength_));
+    std::size_t done = ReadAt(fd_, block.data(), wanted, offset);
+    std::fill(block.begin() + done, block.begin() + wanted, ' ');
+    for (std::int64_t i = 0; i < inBlock; ++i) {
+      visit(start + i, std::span<const char>(block.data() + i * recordLength_, recordLength_));
+    }
+  }
+}
+
+}  // namespace clubdex

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+namespace clubdex {
+
+// A file of fixed-length records with no header, opened for random-access
+// reading and writing. Record n (from 1) lies at bytes (n-1)*L to n*L-1.
+// Every failure of the file system is raised as a Failure.
+class RecordFile {
+ public:
+  RecordFile(std::filesystem::path path, std::size_t recordLength);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens the file, creating it empty when it does not exist.
+  void Open();
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  std::size_t RecordLength() const { return recordLength_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Whole records in the file; a partial record at the end is not counted.
+  std::int64_t WholeRecords() const;
+
+  // Reads record n into record (L bytes). Bytes past the end of the file read
+  // as blanks.
+  void Read(std::int64_t n, std::span<char> record) const;
+  // Writes record n from record (L bytes) and makes it durable.
+  void Write(std::int64_t n, std::span<const char> record);
+
+  // Reads records first..first+count-1 in large blocks, handing each to visit
+  // with its number; the way to walk a whole file quickly.
+  void ReadSequence(std::int64_t first, std::int64_t count,
+                    const std::function<void(std::int64_t, std::span<const char>)>& visit) const;
+
+ private:
+  std::filesystem::path path_;
+  std::size_t recordLength_;
+  int fd_ = -1;
+};
+
+}  // namespace clubdex

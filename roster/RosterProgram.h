@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "Console.h"
+#include "KeyedRecordFile.h"
+#include "ProgramHandOver.h"
+
+namespace clubdex {
+
+inline constexpr std::size_t kPlayerRecordLength = 211;
+using PlayerBuffer = std::array<char, kPlayerRecordLength>;
+
+// Parameters of the roster program's data file.
+RecordFileParams RosterFileParams();
+
+struct RosterOptions {
+  std::filesystem::path dataDirectory = ".";
+  // Where the suite's other programs are looked for, in order.
+  std::vector<std::filesystem::path> programDirectories;
+};
+
+// The program-wide state of the roster program for one run.
+struct RosterState {
+  RosterState(Console& console, const RosterOptions& options);
+
+  Console& console;
+  KeyedRecordFile records;
+  SuitePrograms programs;
+  PlayerBuffer playerBuffer{};
+  bool insertMode = true;
+};
+
+// Runs the roster program from its welcome screen to its end: the farewell,
+// a hand-over, or the failure report. It ends through the terminal's Exit or
+// Exec and does not return normally.
+void RunRosterProgram(Console& console, const RosterOptions& options);
+
+}  // namespace clubdex

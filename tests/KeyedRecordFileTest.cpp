@@ -1,0 +1,191 @@
+#include "KeyedRecordFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::MakeRecord;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr std::size_t kLength = 211;
+
+RecordFileParams Params(ProbeForm probe) {
+  return {"Data.Dat", "Data.Dat", kLength, probe, probe == ProbeForm::Whole};
+}
+
+class KeyedRecordFileTest : public ::testing::Test {
+ protected:
+  // Writes the named records in this order and opens and indexes the file.
+  KeyedRecordFile& Load(const std::vector<std::string>& names, ProbeForm probe = ProbeForm::Trimmed) {
+    std::string bytes;
+    for (const std::string& name : names) bytes += MakeRecord(name, kLength, '.');
+    WriteFileBytes(dir / "Data.Dat", bytes);
+    file_.emplace(dir.Path(), Params(probe));
+    file_->Open();
+    file_->LoadIndex(buffer);
+    return *file_;
+  }
+
+  std::vector<std::string> TrimmedKeys(const KeyedRecordFile& file) const {
+    std::vector<std::string> keys;
+    for (int i = 1; i <= file.RecordCount(); ++i) {
+      keys.emplace_back(TrimTrailingBlanks(file.Index()[i].Key()));
+    }
+    return keys;
+  }
+
+  TempDir dir;
+  std::string buffer = std::string(kLength, '?');
+  std::optional<KeyedRecordFile> file_;
+};
+
+TEST_F(KeyedRecordFileTest, MissingFileIsCreatedEmpty) {
+  KeyedRecordFile file(dir.Path(), Params(ProbeForm::Trimmed));
+  file.Open();
+  file.LoadIndex(buffer);
+  EXPECT_EQ(file.RecordCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Data.Dat"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "Data.Dat"), 0u);
+}
+
+TEST_F(KeyedRecordFileTest, PartialRecordIsNotCountedAndNextAppendWritesOverIt) {
+  for (std::size_t size : {422u, 500u}) {
+    SCOPED_TRACE(size);
+    std::string bytes = MakeRecord("ONE", kLength) + MakeRecord("TWO", kLength);
+    bytes.resize(size, 'z');
+    WriteFileBytes(dir / "Data.Dat", bytes);
+    KeyedRecordFile file(dir.Path(), Params(ProbeForm::Trimmed));
+    file.Open();
+    file.LoadIndex(buffer);
+    EXPECT_EQ(file.RecordCount(), 2);
+
+    std::string third = MakeRecord("THREE", kLength, '3');
+    file.Append(third);
+    std::string after = ReadFileBytes(dir / "Data.Dat");
+    ASSERT_EQ(after.size(), 3 * kLength);
+    EXPECT_EQ(after.substr(0, 2 * kLength), bytes.substr(0, 2 * kLength));
+    EXPECT_EQ(after.substr(2 * kLength), third);
+    EXPECT_EQ(file.RecordCount(), 3);
+  }
+}
+
+TEST_F(KeyedRecordFileTest, KeysSortByUnsignedBytes) {
+  KeyedRecordFile& file = Load({"a", "\x82TOILE", "AB C", "B", "AB", "Zed", " LEADING"});
+  EXPECT_EQ(TrimmedKeys(file),
+            (std::vector<std::string>{" LEADING", "AB", "AB C", "B", "Zed", "a", "\x82TOILE"}));
+  // Each entry still names its own record.
+  for (int i = 1; i <= file.RecordCount(); ++i) {
+    std::string record(kLength, 0);
+    file.ReadRecord(file.Index()[i].recordNumber, record);
+    EXPECT_EQ(record.substr(0, 25), std::string(file.Index()[i].Key()));
+  }
+}
+
+TEST_F(KeyedRecordFileTest, IndexHoldsRecordNumbersAndBufferKeepsLastRecordRead) {
+  KeyedRecordFile& file = Load({"TAYLOR", "ADAMS", "SMITH"});
+  EXPECT_EQ(file.Index()[1].recordNumber, 2);
+  EXPECT_EQ(file.Index()[2].recordNumber, 3);
+  EXPECT_EQ(file.Index()[3].recordNumber, 1);
+  EXPECT_EQ(buffer, MakeRecord("SMITH", kLength, '.'));
+}
+
+// Equal keys end up in the order this sort leaves them, which later screens
+// show; the expected orders were worked out by hand from the algorithm.
+TEST_F(KeyedRecordFileTest, EqualKeysKeepTheSortsOrder) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<int> recordNumbers;
+  };
+  const Case cases[] = {
+      {{"SMITH", "SMITH"}, {1, 2}},
+      {{"SMITH", "ADAMS", "SMITH"}, {2, 1, 3}},
+      {{"B", "A", "B", "A"}, {2, 4, 1, 3}},
+      {{"B", "B", "A", "A", "B"}, {3, 4, 1, 2, 5}},
+      {{"C", "B", "A", "B", "C", "A"}, {3, 6, 4, 2, 1, 5}},  // B's swap places
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.names));
+    KeyedRecordFile& file = Load(c.names);
+    std::vector<int> numbers;
+    for (int i = 1; i <= file.RecordCount(); ++i) numbers.push_back(file.Index()[i].recordNumber);
+    EXPECT_EQ(numbers, c.recordNumbers);
+  }
+}
+
+TEST_F(KeyedRecordFileTest, FindByNameIsAnExactBinarySearch) {
+  struct Case {
+    std::vector<std::string> names;  // already in key order
+    ProbeForm probe;
+    std::string sought;
+    bool found;
+    int position;
+  };
+  auto padded = [](std::string name) {
+    name.resize(25, ' ');
+    return name;
+  };
+  const Case cases[] = {
+      {{"SMITH", "SMITHSON", "TAYLOR"}, ProbeForm::Trimmed, "SMITH", true, 1},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITH", true, 2},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITHSON", true, 3},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMIT", false, 1},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITH ", false, 3},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "smith", false, 3},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "", false, 1},
+      {{"SMITH", "SMITHSON", "TAYLOR"}, ProbeForm::Whole, padded("SMITH"), true, 1},
+      {{"SMITH", "SMITHSON", "TAYLOR"}, ProbeForm::Whole, "SMITH", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sought);
+    KeyedRecordFile& file = Load(c.names, c.probe);
+    std::string record(kLength, '?');
+    EXPECT_EQ(file.FindByName(c.sought, record), c.found);
+    EXPECT_EQ(file.FoundPosition(), c.position);
+    if (c.found) {
+      EXPECT_EQ(record, MakeRecord(std::string(TrimTrailingBlanks(c.sought)), kLength, '.'));
+    } else {
+      EXPECT_EQ(record, std::string(kLength, '?'));  // left as it was
+    }
+  }
+}
+
+TEST_F(KeyedRecordFileTest, FindByNameOnEmptyIndexChangesNothing) {
+  KeyedRecordFile& file = Load({});
+  file.FoundPosition() = 7;
+  std::string record(kLength, '?');
+  EXPECT_FALSE(file.FindByName("SMITH", record));
+  EXPECT_EQ(file.FoundPosition(), 7);
+  EXPECT_EQ(record, std::string(kLength, '?'));
+}
+
+TEST_F(KeyedRecordFileTest, AppendIndexesAndResorts) {
+  KeyedRecordFile& file = Load({"MILLER", "ADAMS"});
+  file.Append(MakeRecord("BAKER", kLength));
+  EXPECT_EQ(TrimmedKeys(file), (std::vector<std::string>{"ADAMS", "BAKER", "MILLER"}));
+  EXPECT_EQ(file.Index()[2].recordNumber, 3);
+  std::string record(kLength, 0);
+  EXPECT_TRUE(file.FindByName("BAKER", record));
+}
+
+TEST_F(KeyedRecordFileTest, IndexStopsAtTheSixteenBitLimit) {
+  std::string bytes;
+  bytes.reserve((kMaxRecords + 2) * kLength);
+  for (int i = 0; i < kMaxRecords + 2; ++i) bytes += MakeRecord("P" + std::to_string(i), kLength);
+  WriteFileBytes(dir / "Data.Dat", bytes);
+  KeyedRecordFile file(dir.Path(), Params(ProbeForm::Trimmed));
+  file.Open();
+  file.LoadIndex(buffer);
+  EXPECT_EQ(file.RecordCount(), kMaxRecords);
+  EXPECT_FALSE(file.CanAppend());
+}
+
+}  // namespace
+}  // namespace clubdex

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ScreenModel.h"
+#include "Terminal.h"
+
+namespace clubdex {
+
+// The console layer: screen, keyboard, speaker and clock as the programs use
+// them. Every write changes the screen model; the terminal is brought up to
+// date whenever the program waits, so a burst of output goes out as one update.
+class Console {
+ public:
+  explicit Console(Terminal& terminal);
+
+  void ClearScreen();
+  void LocateCursor(std::optional<int> row, std::optional<int> column);
+  void SetCursorShape(std::optional<bool> visible, std::optional<int> startLine = std::nullopt,
+                      std::optional<int> stopLine = std::nullopt);
+  void SetColor(int foreground, int background);
+  void PutText(std::string_view text, bool lineEnd);
+  void PutText(int number, bool lineEnd);  // print form: sign place, digits, blank
+
+  std::string ReadKey();
+  int CursorRow() const;
+  int CursorColumn() const;
+
+  void Beep();
+  void Tone(int frequencyHz, double durationTicks);
+
+  std::string DateText();
+  std::string TimeText();
+  float SecondsSinceMidnight();
+
+  // Waits without spinning: until a key is waiting, or the time passes.
+  void WaitForKey(double maxSeconds = -1);
+  // Waits until a key is waiting or the clock's shown second may change.
+  void WaitForKeyOrClockChange();
+  // Idles for a short while between two reads of the clock.
+  void IdleBetweenClockReads(double seconds);
+
+  // The last key read by WaitKey, upper-cased.
+  std::string& LastKey() { return lastKey_; }
+  const std::string& LastKey() const { return lastKey_; }
+
+  const ScreenModel& Screen() const { return screen_; }
+  Terminal& Backend() { return terminal_; }
+
+  // Brings the terminal up to date with the model now.
+  void Present();
+
+ private:
+  void PresentIfDue();
+  void WaitForToneToEnd();
+
+  Terminal& terminal_;
+  ScreenModel screen_;
+  std::string lastKey_;
+  double toneEndsAt_ = 0;
+  std::uint64_t presentedVersion_ = ~0ull;
+  double lastPresentAt_ = -1;
+};
+
+// Number forms: a number written to the screen or printer takes its print
+// form (" 5 ", "-12 "); a number turned into a text first takes its plain
+// form (" 5", "-12").
+std::string PrintForm(int number);
+std::string PlainForm(int number);
+
+}  // namespace clubdex

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace clubdex {
+
+// Error numbers of the failures the programs can meet; each has its fixed
+// message in the failure report.
+enum class FailureCode : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  SubscriptOutOfRange = 9,
+  OutOfStringSpace = 14,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  OutOfPaper = 27,
+  FileNotFound = 53,
+  DeviceIOError = 57,
+  FileAlreadyExists = 58,
+  DiskFull = 61,
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  RenameAcrossDisks = 74,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+  Unprintable = 0,
+};
+
+// The report's message for a code, e.g. "Disk full".
+const char* FailureMessage(FailureCode code);
+
+// The failure code for an errno of a file or device operation.
+FailureCode FailureFromErrno(int error);
+
+// A failure that no part of the program handles: it unwinds to the program's
+// top level, which shows the failure report and ends the program.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(FailureCode code,
+                   std::source_location where = std::source_location::current());
+
+  FailureCode Code() const { return code_; }
+  // Four hex digits, a colon and four hex digits, derived from where the
+  // failure was raised so that one fault always reports the same address.
+  std::string Address() const { return address_; }
+
+ private:
+  FailureCode code_;
+  std::string address_;
+};
+
+// Raised from a key wait when the process was asked to end (SIGTERM, SIGHUP,
+// SIGINT): the program unwinds, closing its files, and the terminal is restored.
+class TerminationRequested : public std::exception {
+ public:
+  explicit TerminationRequested(int signal) : signal_(signal) {}
+  int Signal() const { return signal_; }
+  const char* what() const noexcept override { return "termination requested"; }
+
+ private:
+  int signal_;
+};
+
+}  // namespace clubdex

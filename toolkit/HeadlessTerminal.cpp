@@ -1,0 +1,128 @@
+#include "HeadlessTerminal.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace clubdex {
+
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+long long DayNumber(int year, int month, int day) {
+  sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                 std::chrono::day{unsigned(day)}};
+  return (date - sys_days{year_month_day{std::chrono::year{2000}, std::chrono::January,
+                                         std::chrono::day{1}}})
+      .count();
+}
+
+}  // namespace
+
+HeadlessTerminal::HeadlessTerminal() { SetClock(2026, 12, 12, 10, 0, 0); }
+
+void HeadlessTerminal::TypeKeys(const std::string& key) { script_.push_back(key); }
+
+void HeadlessTerminal::TypeText(const std::string& characters) {
+  for (char c : characters) script_.push_back(std::string(1, c));
+}
+
+void HeadlessTerminal::AdvanceClock(double seconds) { script_.push_back(ClockStep{seconds}); }
+
+void HeadlessTerminal::SetClock(int year, int month, int day, int hour, int minute, int second,
+                                int hundredths) {
+  dayNumber_ = DayNumber(year, month, day);
+  secondsIntoDay_ = hour * 3600 + minute * 60 + second + hundredths / 100.0;
+}
+
+void HeadlessTerminal::MoveClock(double seconds) { Advance(seconds); }
+
+void HeadlessTerminal::Advance(double seconds) {
+  elapsed_ += seconds;
+  secondsIntoDay_ += seconds;
+  while (secondsIntoDay_ >= 86400) {
+    secondsIntoDay_ -= 86400;
+    ++dayNumber_;
+  }
+}
+
+int HeadlessTerminal::BellCount() const {
+  int count = 0;
+  for (const SoundEvent& sound : sounds_) count += sound.frequencyHz == 0 ? 1 : 0;
+  return count;
+}
+
+bool HeadlessTerminal::KeysLeft() const {
+  for (const Step& step : script_) {
+    if (std::holds_alternative<std::string>(step)) return true;
+  }
+  return false;
+}
+
+void HeadlessTerminal::Present(const ScreenModel& screen) {
+  presented_ = screen;
+  history_.push_back(screen);
+}
+
+std::string HeadlessTerminal::PollKey() {
+  if (script_.empty() || !std::holds_alternative<std::string>(script_.front())) return "";
+  std::string key = std::get<std::string>(script_.front());
+  script_.pop_front();
+  return key;
+}
+
+// With no key to come the program would wait for ever; the test's run ends.
+void HeadlessTerminal::WaitForKey(double maxSeconds) {
+  if (script_.empty()) throw ScriptExhausted();
+  if (auto* step = std::get_if<ClockStep>(&script_.front())) {
+    double seconds = step->seconds;
+    if (maxSeconds >= 0 && seconds > maxSeconds) {
+      step->seconds -= maxSeconds;
+      Advance(maxSeconds);
+    } else {
+      script_.pop_front();
+      Advance(seconds);
+    }
+  }
+}
+
+void HeadlessTerminal::DiscardTypedKeys() {
+  while (!script_.empty() && std::holds_alternative<std::string>(script_.front())) {
+    script_.pop_front();
+  }
+}
+
+void HeadlessTerminal::Sleep(double seconds) { Advance(seconds); }
+
+ClockReading HeadlessTerminal::Now() {
+  ClockReading reading;
+  year_month_day date{sys_days{year_month_day{std::chrono::year{2000}, std::chrono::January,
+                                              std::chrono::day{1}}} +
+                      days{dayNumber_}};
+  reading.year = int(date.year());
+  reading.month = int(unsigned(date.month()));
+  reading.day = int(unsigned(date.day()));
+  auto hundredths = static_cast<long long>(std::floor(secondsIntoDay_ * 100 + 1e-6));
+  reading.hour = static_cast<int>(hundredths / 360000);
+  reading.minute = static_cast<int>(hundredths / 6000 % 60);
+  reading.second = static_cast<int>(hundredths / 100 % 60);
+  reading.hundredths = static_cast<int>(hundredths % 100);
+  return reading;
+}
+
+void HeadlessTerminal::Bell() { sounds_.push_back({0, 0, elapsed_}); }
+
+void HeadlessTerminal::StartTone(int frequencyHz, double seconds) {
+  sounds_.push_back({frequencyHz, seconds, elapsed_});
+}
+
+int HeadlessTerminal::Exec(const std::string& path) {
+  if (execError_ != 0) return execError_;
+  throw ProgramHandedOver{path};
+}
+
+void HeadlessTerminal::Exit(int status) { throw ProgramExited{status}; }
+
+}  // namespace clubdex

@@ -1,0 +1,46 @@
+#include "ProgramHandOver.h"
+
+#include <string>
+#include <system_error>
+
+#include "Failure.h"
+
+namespace clubdex {
+
+SuitePrograms::SuitePrograms(std::vector<std::filesystem::path> searchDirectories)
+    : searchDirectories_(std::move(searchDirectories)) {}
+
+std::optional<std::filesystem::path> SuitePrograms::Find(std::string_view name) const {
+  // Only plain names: nothing typed or stored can point the hand-over elsewhere.
+  if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..") {
+    return std::nullopt;
+  }
+  for (const std::filesystem::path& directory : searchDirectories_) {
+    std::filesystem::path candidate = directory / std::string(name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> RunningProgramDirectory() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  return self.parent_path();
+}
+
+void RunProgram(Console& console, const SuitePrograms& programs, std::string_view name) {
+  std::optional<std::filesystem::path> path = programs.Find(name);
+  if (!path) throw Failure(FailureCode::FileNotFound);
+  console.Present();
+  int error = console.Backend().Exec(path->string());
+  throw Failure(FailureFromErrno(error));
+}
+
+void EndProgram(Console& console) {
+  console.Present();
+  ExitThrough(console.Backend(), 0);
+}
+
+}  // namespace clubdex

@@ -1,0 +1,133 @@
+#include "ScreenRoutines.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace clubdex {
+
+namespace {
+
+struct BoxGlyphs {
+  char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+constexpr std::array<BoxGlyphs, 4> kBoxStyles{{
+    {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},  // single line
+    {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},  // double line
+    {'\xB0', '\xB0', '\xB0', '\xB0', '\xB0', '\xB0'},  // light shade
+    {'\xDB', '\xDB', '\xDB', '\xDB', '\xDB', '\xDB'},  // full block
+}};
+
+void PutAt(Console& console, int row, int column, std::string_view text) {
+  console.LocateCursor(row, column);
+  console.PutText(text, true);
+}
+
+void PutAt(Console& console, int row, int column, char code) {
+  PutAt(console, row, column, std::string_view(&code, 1));
+}
+
+// MM/DD/YY from the MM-DD-YYYY date text.
+std::string BannerDate(const std::string& date) {
+  return date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2);
+}
+
+}  // namespace
+
+std::string UpperCaseKey(std::string key) {
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return key;
+}
+
+void CenterText(Console& console, int row, std::string_view text) {
+  int column = (80 - static_cast<int>(text.size())) / 2 + 1;
+  console.LocateCursor(row, column);
+  console.PutText(text, true);
+}
+
+void ClearRows(Console& console, int firstRow, int lastRow, int column, int width) {
+  const std::string blanks(width, ' ');
+  for (int row = firstRow; row <= lastRow; ++row) PutAt(console, row, column, blanks);
+}
+
+void ClearWorkArea(Console& console) {
+  ClearRows(console, 4, 19, 2, 78);
+  ClearRows(console, 21, 23, 1, 80);
+}
+
+void DrawBox(Console& console, LineStyle style, int top, int left, int bottom, int right) {
+  const BoxGlyphs& box = kBoxStyles[static_cast<int>(style) - 1];
+  PutAt(console, top, left, box.topLeft);
+  PutAt(console, top, right, box.topRight);
+  PutAt(console, bottom, left, box.bottomLeft);
+  PutAt(console, bottom, right, box.bottomRight);
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    PutAt(console, row, left, box.vertical);
+    PutAt(console, row, right, box.vertical);
+  }
+  const std::string run(right - left - 1, box.horizontal);
+  PutAt(console, top, left + 1, run);
+  PutAt(console, bottom, left + 1, run);
+}
+
+void DrawTripleFrame(Console& console, int top, int left, int bottom, int right) {
+  DrawBox(console, LineStyle::Double, top, left, bottom, right);
+  DrawBox(console, LineStyle::LightShade, top - 1, left - 1, bottom + 1, right + 1);
+  DrawBox(console, LineStyle::FullBlock, top - 2, left - 2, bottom + 2, right + 2);
+}
+
+void DrawTitleBanner(Console& console) {
+  DrawBox(console, LineStyle::Double, 1, 1, 20, 80);
+  PutAt(console, 3, 2, std::string(78, glyph::kDoubleHorizontal));
+  PutAt(console, 3, 1, glyph::kDoubleTeeRight);
+  PutAt(console, 3, 80, glyph::kDoubleTeeLeft);
+  PutAt(console, 1, 18, glyph::kDoubleTeeDown);
+  PutAt(console, 1, 63, glyph::kDoubleTeeDown);
+  PutAt(console, 3, 18, glyph::kDoubleTeeUp);
+  PutAt(console, 3, 63, glyph::kDoubleTeeUp);
+  PutAt(console, 2, 18, glyph::kDoubleVertical);
+  PutAt(console, 2, 63, glyph::kDoubleVertical);
+}
+
+void WaitKey(Console& console) {
+  console.SetCursorShape(false);
+  for (;;) {
+    console.LastKey() = UpperCaseKey(console.ReadKey());
+    PutAt(console, 2, 6, BannerDate(console.DateText()));
+    PutAt(console, 2, 68, console.TimeText());
+    if (!console.LastKey().empty()) return;
+    console.WaitForKeyOrClockChange();
+  }
+}
+
+void ShowMessage(Console& console, std::string_view message) {
+  console.Tone(100, 12.0);
+  ClearRows(console, 21, 23, 1, 80);
+  DrawBox(console, LineStyle::Single, 21, 10, 23, 71);
+  CenterText(console, 22, message);
+  CenterText(console, 23, " Press any key to continue ");
+  WaitKey(console);
+  ClearRows(console, 21, 23, 1, 80);
+}
+
+// Reads the clock over and over; between reads the process sleeps for about
+// one clock tick, which keeps the timing and costs no processor time.
+void Pause(Console& console, std::int32_t seconds) {
+  constexpr double kOneTick = 65536.0 / 1193182.0;
+  float sum = console.SecondsSinceMidnight() + static_cast<float>(seconds);
+  auto target = static_cast<std::int32_t>(std::nearbyint(sum));
+  if (target >= 86400) {
+    target -= 86400;
+    while (console.SecondsSinceMidnight() > static_cast<float>(target)) {
+      console.IdleBetweenClockReads(kOneTick);
+    }
+  }
+  while (console.SecondsSinceMidnight() < static_cast<float>(target)) {
+    console.IdleBetweenClockReads(kOneTick);
+  }
+}
+
+}  // namespace clubdex

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Console.h"
+
+namespace clubdex {
+
+// Character codes of the box-drawing glyphs (code page 437).
+namespace glyph {
+inline constexpr char kDoubleHorizontal = '\xCD';
+inline constexpr char kDoubleVertical = '\xBA';
+inline constexpr char kDoubleTeeRight = '\xCC';  // ╠
+inline constexpr char kDoubleTeeLeft = '\xB9';   // ╣
+inline constexpr char kDoubleTeeDown = '\xCB';   // ╦
+inline constexpr char kDoubleTeeUp = '\xCA';     // ╩
+}  // namespace glyph
+
+enum class LineStyle { Single = 1, Double = 2, LightShade = 3, FullBlock = 4 };
+
+void CenterText(Console& console, int row, std::string_view text);
+void ClearRows(Console& console, int firstRow, int lastRow, int column, int width);
+void ClearWorkArea(Console& console);
+void DrawBox(Console& console, LineStyle style, int top, int left, int bottom, int right);
+void DrawTripleFrame(Console& console, int top, int left, int bottom, int right);
+void DrawTitleBanner(Console& console);
+// Waits for a key, keeping the date and time on row 2 running; the key is
+// left upper-cased in LastKey.
+void WaitKey(Console& console);
+void ShowMessage(Console& console, std::string_view message);
+void Pause(Console& console, std::int32_t seconds);
+
+// Codes a-z become A-Z in every character of a key text.
+std::string UpperCaseKey(std::string key);
+
+}  // namespace clubdex

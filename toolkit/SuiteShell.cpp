@@ -1,0 +1,92 @@
+#include "SuiteShell.h"
+
+#include "KeyTexts.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr int kFrameTop = 10, kFrameLeft = 20, kFrameBottom = 14, kFrameRight = 61;
+constexpr int kMenuColumn = 20;
+
+void DrawMenu(Console& console, const MenuDefinition& menu, const MenuHooks& hooks) {
+  ClearWorkArea(console);
+  hooks.onDraw();
+  DrawTitleBanner(console);
+  CenterText(console, 2, menu.title);
+  CenterText(console, 4, menu.countLine());
+  CenterText(console, 5, menu.selectionLine);
+  CenterText(console, 6, " Press <Esc> to quit ");
+  for (const MenuEntry& entry : menu.entries) {
+    console.LocateCursor(entry.row, kMenuColumn);
+    console.PutText(entry.text, true);
+  }
+  CenterText(console, 18, menu.creditLines[0]);
+  CenterText(console, 19, menu.creditLines[1]);
+}
+
+const MenuEntry* FindEntry(const MenuDefinition& menu, const std::string& key) {
+  if (key.size() != 1) return nullptr;
+  for (const MenuEntry& entry : menu.entries) {
+    if (entry.keys.find(key[0]) != std::string_view::npos) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ShowWelcomeFrame(Console& console) {
+  console.ClearScreen();
+  DrawTripleFrame(console, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
+  CenterText(console, 12, " Welcome to Clubdex ");
+}
+
+void WaitForKeyAtWelcome(Console& console) {
+  CenterText(console, 23, "Press any key to continue...");
+  for (;;) {
+    console.SetCursorShape(false);
+    if (!console.ReadKey().empty()) break;
+    console.WaitForKey();
+  }
+  ClearWorkArea(console);
+}
+
+void SayFarewell(Console& console) {
+  console.ClearScreen();
+  CenterText(console, 12, " Thank you for using Clubdex ");
+  DrawTripleFrame(console, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
+  Pause(console, 5);
+  console.ClearScreen();
+  console.LocateCursor(1, 1);
+  EndProgram(console);
+}
+
+void RunSuiteMenu(Console& console, const SuitePrograms& programs, const MenuDefinition& menu,
+                  const MenuHooks& hooks) {
+  for (;;) {
+    DrawMenu(console, menu, hooks);
+    for (bool redraw = false; !redraw;) {
+      WaitKey(console);
+      const std::string& key = console.LastKey();
+      const MenuEntry* entry = FindEntry(menu, key);
+      if (key == kEscKey || (entry && entry->action == MenuAction::Farewell)) {
+        hooks.closeFiles();
+        SayFarewell(console);
+      }
+      if (!entry) {
+        ShowMessage(console, menu.wrongKeyMessage);
+      } else if (entry->action == MenuAction::RunFunction) {
+        entry->function();
+        redraw = true;
+      } else if (!programs.Find(entry->program)) {
+        ShowMessage(console, std::string(entry->program) + " is not installed");
+      } else {
+        hooks.closeFiles();
+        RunProgram(console, programs, entry->program);
+      }
+    }
+  }
+}
+
+}  // namespace clubdex

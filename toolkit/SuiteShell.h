@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Console.h"
+#include "ProgramHandOver.h"
+
+namespace clubdex {
+
+// The welcome frame with its greeting, before the data file is indexed.
+void ShowWelcomeFrame(Console& console);
+// "Press any key to continue..." on row 23 and a key wait without a clock.
+void WaitForKeyAtWelcome(Console& console);
+// The farewell frame for five seconds, then a blank screen and the end.
+// The caller has closed its files.
+[[noreturn]] void SayFarewell(Console& console);
+
+enum class MenuAction { RunFunction, HandOver, Farewell };
+
+struct MenuEntry {
+  int row;
+  std::string_view text;
+  std::string_view keys;  // upper-cased keys that choose the entry
+  MenuAction action;
+  std::function<void()> function;  // RunFunction
+  std::string_view program;        // HandOver
+};
+
+struct MenuDefinition {
+  std::string_view title;
+  std::function<std::string()> countLine;  // row 4, drawn afresh each time
+  std::string_view selectionLine;          // row 5
+  std::vector<MenuEntry> entries;
+  std::string_view wrongKeyMessage;
+  std::string_view creditLines[2];         // rows 18 and 19
+};
+
+// Hooks into the program that owns the menu.
+struct MenuHooks {
+  std::function<void()> onDraw;      // each time the menu is drawn
+  std::function<void()> closeFiles;  // before a hand-over or the farewell
+};
+
+// The main loop: draws the menu, waits for a key and acts on it; a function
+// returns to a fresh menu, a wrong key gets a framed message without a
+// redraw. Ends the program by a hand-over or the farewell.
+[[noreturn]] void RunSuiteMenu(Console& console, const SuitePrograms& programs,
+                               const MenuDefinition& menu, const MenuHooks& hooks);
+
+}  // namespace clubdex

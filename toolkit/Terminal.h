@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+namespace clubdex {
+
+class ScreenModel;
+
+// The wall clock as the programs see it: local date and time of day, the time
+// already stepped to whole clock ticks by the backend.
+struct ClockReading {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+// What the console layer needs from the outside world. A real terminal
+// backend and a headless one for tests implement it.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // Brings the real screen in line with the model (only changed cells need go
+  // out) and places the cursor.
+  virtual void Present(const ScreenModel& screen) = 0;
+
+  // The next key as a key text (one character, or code 0 and a scan code),
+  // or the empty text at once when none is waiting.
+  virtual std::string PollKey() = 0;
+
+  // Blocks until a key is waiting or maxSeconds have passed. A negative
+  // maxSeconds waits for a key without a time limit.
+  virtual void WaitForKey(double maxSeconds) = 0;
+
+  // Throws away every key typed so far.
+  virtual void DiscardTypedKeys() = 0;
+
+  // Sleeps without reading keys.
+  virtual void Sleep(double seconds) = 0;
+
+  virtual ClockReading Now() = 0;
+
+  // A steadily rising count of seconds, for timing tones.
+  virtual double MonotonicSeconds() = 0;
+
+  // Sounds the bell; a tone is asked for with its frequency and length.
+  virtual void Bell() = 0;
+  virtual void StartTone(int frequencyHz, double seconds) = 0;
+
+  // Replaces this process with the program at path. Returns only when the
+  // program could not be started, with the errno of the failure.
+  virtual int Exec(const std::string& path) = 0;
+
+  // Leaves the terminal as it was found and ends the process.
+  [[noreturn]] virtual void Exit(int status) = 0;
+};
+
+// Terminal::Exit through a call the compiler knows does not return.
+[[noreturn]] inline void ExitThrough(Terminal& terminal, int status) {
+  terminal.Exit(status);
+  std::abort();
+}
+
+}  // namespace clubdex
