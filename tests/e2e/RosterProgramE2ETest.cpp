@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "PtySession.h"
+
+namespace clubdex::e2e {
+namespace {
+
+const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
+
+std::string Player(const std::string& name) {
+  std::string record = name;
+  record.resize(211, ' ');
+  return record;
+}
+
+std::string Repeat(const std::string& glyph, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += glyph;
+  return text;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The roster program started in a fresh folder, at its welcome screen.
+class RosterProgramE2E : public ::testing::Test {
+ protected:
+  void Start() { session.emplace(PtyOptions{.program = kClubdexM, .workDir = dir.Path()}); }
+
+  void StartAtMenu() {
+    Start();
+    ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+    session->Send(" ");
+    ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  }
+
+  void ExpectSaneTerminalAfterExit() {
+    termios modes = session->TtyModes();
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_FALSE(session->AltScreen());
+    EXPECT_TRUE(session->Cursor().visible);
+  }
+
+  TempDir dir;
+  std::optional<PtySession> session;
+};
+
+TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
+  Start();
+  PtySession& s = *session;
+  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
+  EXPECT_EQ(std::filesystem::file_size(dir.Path() / "ClubdexM.Dat"), 0u);
+  EXPECT_EQ(s.Text(8, 18, 46), Repeat("\u2588", 46));
+  EXPECT_EQ(s.Text(9, 19, 2), "\u2591\u2591");
+  EXPECT_EQ(s.Text(10, 20, 2), "\u2554\u2550");
+  EXPECT_EQ(s.Text(12, 31, 20), " Welcome to Clubdex ");
+  EXPECT_EQ(s.Text(18, 18, 45), "There are no records in the ClubdexM.Dat file");
+  EXPECT_FALSE(s.Cursor().visible);
+
+  s.Send("x");
+  ASSERT_TRUE(s.WaitForRow(2, "C L U B D E X   M E N U"));
+  ASSERT_TRUE(s.Settle());
+  EXPECT_EQ(s.Text(1, 1, 4), "\u2554\u2550\u2550\u2550");
+  EXPECT_EQ(s.Text(1, 18, 1), "\u2566");
+  EXPECT_EQ(s.Text(3, 1, 1), "\u2560");
+  EXPECT_EQ(s.Text(20, 80, 1), "\u255d");
+  EXPECT_TRUE(std::regex_match(s.Text(2, 6, 8), std::regex(R"(\d\d/\d\d/\d\d)"))) << s.Text(2, 6, 8);
+  EXPECT_TRUE(std::regex_match(s.Text(2, 68, 8), std::regex(R"(\d\d:\d\d:\d\d)"))) << s.Text(2, 68, 8);
+  EXPECT_NE(s.Row(4).find("There are 0 records in the ClubdexM.Dat file"), std::string::npos);
+  CellColors normal = s.Colors(4, 40);
+  EXPECT_EQ(normal.ShownFg().index, 7);
+  EXPECT_EQ(normal.ShownBg().index, 0);
+
+  s.Send(Keys::F1);
+  ASSERT_TRUE(s.WaitForRow(22, "Press 1 - 8  or <LETTER> of selection"));
+  ASSERT_TRUE(s.Settle());
+  EXPECT_EQ(s.Text(21, 10, 1), "\u250c");
+  EXPECT_EQ(s.Text(23, 27, 27), " Press any key to continue ");
+  s.Send("x");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Row(22).find("Press 1 - 8") == std::string::npos; },
+                          "message cleared"));
+
+  s.Send("5");
+  ASSERT_TRUE(s.WaitForRow(22, "ClubdexD is not installed"));
+  s.Send("x");
+
+  s.Send(Keys::Esc);
+  ASSERT_TRUE(s.WaitForRow(12, " Thank you for using Clubdex "));
+  ASSERT_TRUE(s.Settle());
+  EXPECT_EQ(s.Text(10, 20, 1), "\u2554");
+  EXPECT_EQ(s.WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.Row(row), std::string(80, ' ')) << row;
+  ExpectSaneTerminalAfterExit();
+}
+
+TEST_F(RosterProgramE2E, IndexedRecordCountOnWelcomeScreen) {
+  std::string bytes;
+  for (int i = 0; i < 12; ++i) bytes += Player("PLAYER " + std::to_string(i));
+  WriteFile(dir.Path() / "ClubdexM.Dat", bytes);
+  Start();
+  ASSERT_TRUE(session->WaitForRow(18, "have been sorted and indexed"));
+  EXPECT_EQ(session->Text(18, 12, 60),
+            " 12 records in ClubdexM.Dat have been sorted and indexed    ");
+}
+
+TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
+  WriteFile(dir.Path() / "ClubdexC", "#!/bin/sh\necho COMMENTS PROGRAM RUNNING\nexit 3\n");
+  ::chmod((dir.Path() / "ClubdexC").c_str(), 0755);
+  StartAtMenu();
+  session->Send("c");
+  ASSERT_TRUE(session->WaitForText("COMMENTS PROGRAM RUNNING"));
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(3));
+}
+
+TEST_F(RosterProgramE2E, SigtermAtMenuRestoresTerminal) {
+  StartAtMenu();
+  session->Kill(SIGTERM);
+  ExitStatus status = session->WaitForExit();
+  EXPECT_EQ(status.kind, ExitStatus::Kind::Exited);
+  EXPECT_NE(status.code, 0);
+  ExpectSaneTerminalAfterExit();
+}
+
+TEST_F(RosterProgramE2E, SmallTerminalShowsNoticeAndKeepsScreen) {
+  StartAtMenu();
+  session->Resize(20, 70);
+  ASSERT_TRUE(session->WaitForText("Please enlarge it."));
+  EXPECT_NE(session->ScreenText().find("(this one is 70 x 20)"), std::string::npos);
+  session->Resize(25, 80);
+  ASSERT_TRUE(session->WaitUntil(
+      [&] { return session->ScreenText().find("enlarge") == std::string::npos; }, "notice gone"));
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_NE(session->Row(8).find("1 - <A>dd Players to YOUR Team"), std::string::npos);
+  session->Send("q");
+  ASSERT_TRUE(session->WaitForRow(12, "Thank you for using Clubdex"));
+}
+
+TEST_F(RosterProgramE2E, IdleMenuCostsAlmostNothing) {
+  StartAtMenu();
+  ASSERT_TRUE(session->Settle(std::chrono::milliseconds(200)));
+  double cpuBefore = session->CpuSeconds();
+  std::size_t bytesBefore = session->BytesReceived();
+  session->PumpFor(std::chrono::seconds(3));
+  double cpu = session->CpuSeconds() - cpuBefore;
+  std::size_t bytes = session->BytesReceived() - bytesBefore;
+  EXPECT_LT(cpu, 0.015 * 3);  // well under half a percent of a core is the aim
+  EXPECT_LT(bytes, 64u * 3);
+  EXPECT_GT(bytes, 0u);  // the clock runs
+}
+
+// Every code of the IBM PC character set is drawn as its glyph; no control
+// byte from a data file reaches the terminal.
+TEST(ScreenProbeE2E, AllCodesShowAsGlyphs) {
+  TempDir dir;
+  PtySession s(PtyOptions{.program = std::string(CLUBDEX_BIN_DIR) + "/screen_probe",
+                          .workDir = dir.Path()});
+  ASSERT_TRUE(s.WaitForRow(16, "ready"));
+  EXPECT_EQ(s.Text(5, 2, 6), "\u263a\u263b\u2665\u2666\u2663\u2660");
+  EXPECT_EQ(s.Text(5, 8, 7), "\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a");
+  EXPECT_EQ(s.Text(5, 28, 5), "\u2190\u221f\u2194\u25b2\u25bc");
+  EXPECT_EQ(s.Text(8, 32, 1), "\u2302");  // 127
+  EXPECT_EQ(s.Text(11, 14, 3), "\u2550\u256c\u2567");  // 205-207
+  EXPECT_EQ(s.Text(12, 32, 1), "\u00a0");               // 255
+  EXPECT_EQ(s.Text(10, 17, 3), "\u2591\u2592\u2593");  // 176-178
+  CellColors reverse = s.Colors(14, 1);
+  EXPECT_EQ(reverse.ShownFg().index, 0);
+  EXPECT_EQ(reverse.ShownBg().index, 7);
+  for (char c : s.Raw()) {
+    auto byte = static_cast<unsigned char>(c);
+    // Escape sequences and the cursor motions curses itself may use.
+    bool control = byte < 0x20 && byte != 0x1b && byte != '\r' && byte != '\n' && byte != '\b' &&
+                   byte != '\t';
+    EXPECT_FALSE(control || byte == 0x7f) << "raw control byte " << int(byte);
+  }
+  s.Send(" ");
+  EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(0));
+}
+
+}  // namespace
+}  // namespace clubdex::e2e

@@ -1,0 +1,567 @@
+#include "CursesTerminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "Cp437.h"
+#include "Failure.h"
+#include "KeyDecoder.h"
+#include "ScreenModel.h"
+#include "SystemClock.h"
+
+namespace clubdex {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kDefaultEscDelay{50};
+
+// ---- Signals ---------------------------------------------------------------
+// The handlers only note the signal and wake a waiting poll() through a pipe;
+// the waits act on it.
+
+volatile std::sig_atomic_t gTerminationSignal = 0;
+volatile std::sig_atomic_t gResized = 0;
+int gWakeWriteFd = -1;
+
+void WakeWaiter() {
+  const int savedErrno = errno;
+  const char byte = 0;
+  [[maybe_unused]] auto ignored = write(gWakeWriteFd, &byte, 1);
+  errno = savedErrno;
+}
+
+extern "C" void OnTerminationSignal(int signal) {
+  gTerminationSignal = signal;
+  WakeWaiter();
+}
+
+extern "C" void OnWindowChange(int) {
+  gResized = 1;
+  WakeWaiter();
+}
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Installs the handlers and their wake-up pipe; puts everything back when
+// destroyed.
+class SignalWatch {
+ public:
+  SignalWatch() {
+    if (pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+      throw std::runtime_error("cannot create the signal pipe");
+    }
+    gWakeWriteFd = pipe_[1];
+    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+      Install(kTerminationSignals[i], OnTerminationSignal, &saved_[i]);
+    }
+    Install(SIGWINCH, OnWindowChange, &saved_.back());
+  }
+
+  ~SignalWatch() {
+    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
+      sigaction(kTerminationSignals[i], &saved_[i], nullptr);
+    }
+    sigaction(SIGWINCH, &saved_.back(), nullptr);
+    gWakeWriteFd = -1;
+    close(pipe_[0]);
+    close(pipe_[1]);
+  }
+
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  int WakeFd() const { return pipe_[0]; }
+
+  void DrainWakeUps() const {
+    char bytes[64];
+    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+    }
+  }
+
+ private:
+  static void Install(int signal, void (*handler)(int), struct sigaction* saved) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, saved);
+  }
+
+  std::array<int, 2> pipe_{-1, -1};
+  std::array<struct sigaction, std::size(kTerminationSignals) + 1> saved_{};
+};
+
+// ---- Terminal settings -------------------------------------------------------
+
+// Glyphs go out as UTF-8: with no locale set, the C locale could show none of
+// them, so a plain ASCII locale is upgraded to C.UTF-8.
+void SetUpLocale() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  if (current == nullptr || std::strcmp(current, "C") == 0) std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+unsigned char ReadEraseCharacter() {
+  termios settings{};
+  if (tcgetattr(STDIN_FILENO, &settings) != 0) return 127;
+  return settings.c_cc[VERASE];
+}
+
+// ESCDELAY in milliseconds, as ncurses itself reads it.
+std::chrono::milliseconds EscDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultEscDelay;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > 10'000) return kDefaultEscDelay;
+  return std::chrono::milliseconds(value);
+}
+
+// A terminfo string capability, or null when the terminal has none.
+const char* Capability(const char* name) {
+  char* text = tigetstr(name);
+  return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+// Straight to the terminal, after what curses has already flushed.
+void WriteToTerminal(const char* text) {
+  if (text == nullptr) return;
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t written = write(STDOUT_FILENO, text, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+// DECSCUSR styles.
+constexpr int kSteadyBlock = 2;
+constexpr int kSteadyUnderline = 4;
+
+int CursorStyle(const CursorState& cursor) {
+  const int linesCovered = cursor.stopLine - cursor.startLine + 1;
+  return linesCovered >= 7 ? kSteadyBlock : kSteadyUnderline;
+}
+
+// The PC palette in curses' numbering (curses has red = 1, blue = 4).
+constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+std::string NoticeText(int columns, int rows) {
+  return "Clubdex needs a terminal of at least 80 x 25 (this one is " + std::to_string(columns) +
+         " x " + std::to_string(rows) + "). Please enlarge it.";
+}
+
+// Breaks the text into lines of at most width characters at blanks.
+std::vector<std::string> WrapWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  while (!text.empty() && width > 0) {
+    std::size_t cut = text.size() <= width ? text.size() : text.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = std::min(width, text.size());
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
+SteadyClock::time_point SecondsFromNow(double seconds) {
+  return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double>(seconds));
+}
+
+double SecondsUntil(SteadyClock::time_point then) {
+  return std::chrono::duration<double>(then - SteadyClock::now()).count();
+}
+
+CursesTerminal::Backend* gActive = nullptr;
+
+}  // namespace
+
+// ---- The backend ---------------------------------------------------------------
+
+class CursesTerminal::Backend {
+ public:
+  Backend();
+  ~Backend();
+
+  void Present(const ScreenModel& screen);
+  std::string PollKey();
+  void WaitForKey(double maxSeconds);
+  void DiscardTypedKeys();
+  void Sleep(double seconds);
+  void Bell();
+  int Exec(const std::string& path);
+  // Leaves the terminal as it was found; later calls do nothing.
+  void Restore();
+
+ private:
+  void StartCurses();
+  void Render(const ScreenModel& screen, const ScreenModel* previous);
+  void DrawCell(int row, int column, const Cell& cell);
+  short PairFor(int foreground, int background);
+  void PlaceCursor(const CursorState& cursor);
+  void ApplyCursorShape(const CursorState& cursor);
+  void ShowTooSmallNotice();
+  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+  void ServiceSignals();
+  void HandleResize();
+  void ReadTypedBytes();
+  void DecodeKeys();
+  // Sleeps until the time passes, a signal arrives or (with typing) input is
+  // ready. A negative time waits without limit.
+  void WaitForEvent(double seconds, bool typing);
+
+  SignalWatch signals_;
+  SCREEN* screen_ = nullptr;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  std::optional<ScreenModel> model_;  // the model last presented
+  bool fullRedraw_ = true;             // the terminal does not show model_
+  bool noticeShown_ = false;
+  int cursorVisible_ = -1;  // as last set through curs_set; -1 unknown
+  int cursorStyle_ = -1;    // as last sent with Ss; -1 unknown
+  std::array<short, 16 * 8> pairs_{};
+  short nextPair_ = 1;
+  bool restored_ = false;
+};
+
+CursesTerminal::Backend::Backend()
+    : decoder_(ReadEraseCharacter(), EscDelayFromEnvironment()) {
+  SetUpLocale();
+  StartCurses();
+}
+
+CursesTerminal::Backend::~Backend() {
+  Restore();
+  if (screen_ != nullptr) delscreen(screen_);
+}
+
+void CursesTerminal::Backend::StartCurses() {
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
+  // Keys are read and decoded here, never by curses: raw bytes, no signals
+  // from Ctrl+C, no echo, no newline translation.
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (has_colors()) start_color();
+  pairs_.fill(-1);
+}
+
+void CursesTerminal::Backend::Restore() {
+  if (restored_ || screen_ == nullptr) return;
+  restored_ = true;
+  curs_set(1);
+  endwin();
+  const char* reset = Capability("Se");
+  WriteToTerminal(reset);
+}
+
+// ---- Drawing -------------------------------------------------------------------
+
+void CursesTerminal::Backend::Present(const ScreenModel& screen) {
+  const ScreenModel* previous = model_ && !fullRedraw_ ? &*model_ : nullptr;
+  if (TooSmall()) {
+    fullRedraw_ = true;
+    if (!noticeShown_) ShowTooSmallNotice();
+  } else {
+    Render(screen, previous);
+  }
+  model_ = screen;
+}
+
+void CursesTerminal::Backend::Render(const ScreenModel& screen, const ScreenModel* previous) {
+  if (previous == nullptr) {
+    erase();
+    clearok(curscr, TRUE);
+  }
+  bool changed = previous == nullptr || previous->Cursor() != screen.Cursor();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      if (previous != nullptr && previous->At(row, column) == cell) continue;
+      DrawCell(row, column, cell);
+      changed = true;
+    }
+  }
+  fullRedraw_ = false;
+  noticeShown_ = false;
+  if (!changed) return;
+  PlaceCursor(screen.Cursor());
+  refresh();
+  ApplyCursorShape(screen.Cursor());
+}
+
+void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
+  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (has_colors()) {
+    pair = PairFor(cell.foreground, cell.background);
+    // Without 16 colours, bright foregrounds are the dark ones in bold.
+    if (cell.foreground >= 8 && COLORS < 16) attributes |= A_BOLD;
+  } else if (cell.background != 0) {
+    attributes |= A_REVERSE;
+  }
+  cchar_t character;
+  setcchar(&character, glyph, attributes, pair, nullptr);
+  // The bottom right cell reports an error (the cursor cannot move past it)
+  // but is drawn all the same.
+  mvadd_wch(row - 1, column - 1, &character);
+}
+
+short CursesTerminal::Backend::PairFor(int foreground, int background) {
+  foreground &= 15;
+  background &= 7;
+  short& pair = pairs_[foreground * 8 + background];
+  if (pair >= 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS) return 0;
+  short curses = kCursesColors[foreground & 7];
+  if (foreground >= 8 && COLORS >= 16) curses = static_cast<short>(curses + 8);
+  init_pair(nextPair_, curses, kCursesColors[background]);
+  pair = nextPair_++;
+  return pair;
+}
+
+void CursesTerminal::Backend::PlaceCursor(const CursorState& cursor) {
+  move(cursor.row - 1, cursor.column - 1);
+  const int visible = cursor.visible ? 1 : 0;
+  if (visible != cursorVisible_) {
+    curs_set(visible);
+    cursorVisible_ = visible;
+  }
+}
+
+// Through the terminal's DECSCUSR string (Ss), when it has one.
+void CursesTerminal::Backend::ApplyCursorShape(const CursorState& cursor) {
+  const int style = CursorStyle(cursor);
+  if (style == cursorStyle_) return;
+  const char* setShape = Capability("Ss");
+  if (setShape == nullptr) return;
+  WriteToTerminal(tiparm(setShape, style));
+  cursorStyle_ = style;
+}
+
+void CursesTerminal::Backend::ShowTooSmallNotice() {
+  erase();
+  clearok(curscr, TRUE);
+  const auto lines = WrapWords(NoticeText(COLS, LINES), static_cast<std::size_t>(COLS));
+  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+    mvaddstr(row, 0, lines[row].c_str());
+  }
+  curs_set(0);
+  cursorVisible_ = 0;
+  refresh();
+  noticeShown_ = true;
+}
+
+// ---- Signals and input -------------------------------------------------------------
+
+void CursesTerminal::Backend::ServiceSignals() {
+  signals_.DrainWakeUps();
+  if (gTerminationSignal != 0) throw TerminationRequested(gTerminationSignal);
+  if (gResized != 0) HandleResize();
+}
+
+void CursesTerminal::Backend::HandleResize() {
+  gResized = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  fullRedraw_ = true;
+  if (TooSmall()) {
+    ShowTooSmallNotice();
+  } else if (model_) {
+    Render(*model_, nullptr);
+  }
+}
+
+void CursesTerminal::Backend::ReadTypedBytes() {
+  char bytes[4096];
+  for (;;) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // End of input or a read error: the terminal has gone away.
+    if (count <= 0) throw TerminationRequested(SIGHUP);
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), SteadyClock::now());
+    if (static_cast<std::size_t>(count) < sizeof bytes) return;
+  }
+}
+
+void CursesTerminal::Backend::DecodeKeys() {
+  const auto now = SteadyClock::now();
+  while (auto event = decoder_.Next(now)) {
+    if (event->refused) {
+      Bell();
+    } else {
+      keys_.push_back(std::move(event->key));
+    }
+  }
+}
+
+void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing) {
+  pollfd watched[2] = {{signals_.WakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  timespec timeout{};
+  timespec* limit = nullptr;
+  if (seconds >= 0) {
+    const auto nanoseconds = static_cast<long long>(seconds * 1e9);
+    timeout.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    limit = &timeout;
+  }
+  ppoll(watched, typing ? 2 : 1, limit, nullptr);
+}
+
+std::string CursesTerminal::Backend::PollKey() {
+  ServiceSignals();
+  ReadTypedBytes();
+  DecodeKeys();
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void CursesTerminal::Backend::WaitForKey(double maxSeconds) {
+  const bool forever = maxSeconds < 0;
+  const auto end = SecondsFromNow(forever ? 0 : maxSeconds);
+  for (;;) {
+    ServiceSignals();
+    ReadTypedBytes();
+    DecodeKeys();
+    if (!keys_.empty()) return;
+    double wait = forever ? -1 : SecondsUntil(end);
+    if (!forever && wait <= 0) return;
+    if (auto deadline = decoder_.Deadline()) {
+      const double untilDeadline = std::max(0.0, SecondsUntil(*deadline));
+      wait = forever ? untilDeadline : std::min(wait, untilDeadline);
+    }
+    WaitForEvent(wait, true);
+  }
+}
+
+void CursesTerminal::Backend::Sleep(double seconds) {
+  const auto end = SecondsFromNow(seconds);
+  for (;;) {
+    ServiceSignals();
+    const double wait = SecondsUntil(end);
+    if (wait <= 0) return;
+    WaitForEvent(wait, false);
+  }
+}
+
+void CursesTerminal::Backend::DiscardTypedKeys() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  decoder_.Clear();
+  keys_.clear();
+}
+
+void CursesTerminal::Backend::Bell() { beep(); }
+
+// ---- Hand-over -------------------------------------------------------------------
+
+int CursesTerminal::Backend::Exec(const std::string& path) {
+  // The alternate screen stays: the next program takes over what is shown
+  // without the shell's screen flashing up in between.
+  curs_set(1);
+  reset_shell_mode();
+  WriteToTerminal(Capability("Se"));
+  std::fflush(stdout);
+  const std::size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  char* arguments[] = {name.data(), nullptr};
+  execv(path.c_str(), arguments);
+
+  const int error = errno;
+  reset_prog_mode();
+  cursorVisible_ = -1;
+  cursorStyle_ = -1;
+  fullRedraw_ = true;
+  if (model_) Present(ScreenModel(*model_));
+  return error;
+}
+
+// ---- CursesTerminal ----------------------------------------------------------------
+
+namespace {
+
+// A program that ends through std::exit anywhere still leaves the terminal
+// as it was found.
+void RestoreActiveAtExit() {
+  if (gActive != nullptr) gActive->Restore();
+}
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  if (gActive != nullptr) throw std::logic_error("only one CursesTerminal at a time");
+  static const bool registered = (std::atexit(RestoreActiveAtExit), true);
+  (void)registered;
+  backend_ = std::make_unique<Backend>();
+  gActive = backend_.get();
+}
+
+CursesTerminal::~CursesTerminal() {
+  gActive = nullptr;
+  backend_.reset();
+}
+
+void CursesTerminal::Present(const ScreenModel& screen) { backend_->Present(screen); }
+std::string CursesTerminal::PollKey() { return backend_->PollKey(); }
+void CursesTerminal::WaitForKey(double maxSeconds) { backend_->WaitForKey(maxSeconds); }
+void CursesTerminal::DiscardTypedKeys() { backend_->DiscardTypedKeys(); }
+void CursesTerminal::Sleep(double seconds) { backend_->Sleep(seconds); }
+ClockReading CursesTerminal::Now() { return ReadSystemClock(); }
+
+double CursesTerminal::MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void CursesTerminal::Bell() { backend_->Bell(); }
+
+// A terminal has no speaker to tune: every tone is the bell.
+void CursesTerminal::StartTone(int, double) { backend_->Bell(); }
+
+int CursesTerminal::Exec(const std::string& path) { return backend_->Exec(path); }
+
+void CursesTerminal::Exit(int status) {
+  backend_->Restore();
+  std::exit(status);
+}
+
+}  // namespace clubdex

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Terminal.h"
+
+namespace clubdex {
+
+// The process's own terminal, through ncursesw: the screen model is drawn in
+// code page 437 glyphs, typed bytes are decoded into PC key texts. Only one
+// may exist at a time. Whatever way the process ends normally, the terminal
+// is left as it was found.
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void Present(const ScreenModel& screen) override;
+  std::string PollKey() override;
+  void WaitForKey(double maxSeconds) override;
+  void DiscardTypedKeys() override;
+  void Sleep(double seconds) override;
+  ClockReading Now() override;
+  double MonotonicSeconds() override;
+  void Bell() override;
+  void StartTone(int frequencyHz, double seconds) override;
+  int Exec(const std::string& path) override;
+  [[noreturn]] void Exit(int status) override;
+
+  // The curses side, kept out of this header.
+  class Backend;
+
+ private:
+  std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace clubdex

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace clubdex {
+
+struct KeyEvent {
+  // One character (code page 437), or code 0 followed by a PC scan code.
+  std::string key;
+  // A typed character that code page 437 does not have, or bytes that are no
+  // character at all: the key text is empty and the caller sounds the bell.
+  bool refused = false;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// Turns the bytes a terminal sends for typed keys into PC key texts. Pure:
+// the caller reads the bytes and the clock and passes both in.
+class KeyDecoder {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // eraseChar is the terminal's erase character (termios VERASE): that byte
+  // is Backspace and the other of ^H and ^? is Ctrl+Backspace. escDelay is how
+  // long an Esc must stand alone before it counts as the Esc key.
+  KeyDecoder(unsigned char eraseChar, std::chrono::milliseconds escDelay);
+
+  void Feed(std::string_view bytes, TimePoint now);
+
+  // The next key, if one is complete. An unfinished sequence is given up on
+  // (Esc, Alt+key or a refused character) once escDelay has passed since its
+  // last byte arrived.
+  std::optional<KeyEvent> Next(TimePoint now);
+
+  // When Next should be called again for input that is waiting for more
+  // bytes; empty when nothing is waiting.
+  std::optional<TimePoint> Deadline() const;
+
+  // Forgets all undecoded input.
+  void Clear();
+
+ private:
+  std::string_view Pending() const;
+  void Consume(std::size_t length);
+
+  unsigned char erase_;
+  std::chrono::milliseconds escDelay_;
+  std::string buffer_;
+  std::size_t start_ = 0;  // bytes of buffer_ before this are decoded
+  TimePoint lastArrival_{};
+};
+
+}  // namespace clubdex
