@@ -352,8 +352,11 @@ short CursesTerminal::Backend::PairFor(int foreground, int background) {
 }
 
 void CursesTerminal::Backend::PlaceCursor(const CursorState& cursor) {
-  move(cursor.row - 1, cursor.column - 1);
   const int visible = cursor.visible ? 1 : 0;
+  // A hidden cursor is left wherever the last update put it, which saves a
+  // cursor motion on every tick of the clock.
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  if (visible) move(cursor.row - 1, cursor.column - 1);
   if (visible != cursorVisible_) {
     curs_set(visible);
     cursorVisible_ = visible;
