@@ -56,12 +56,17 @@ void BM_OpenAndIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndIndex)->Arg(234)->Arg(5000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
+NameIndex RandomIndex(int count) {
+  std::mt19937 random(7);
+  NameIndex index;
+  index.Resize(count);
+  for (int i = 1; i <= count; ++i) index.Set(i, i, RandomName(random));
+  return index;
+}
+
 void BM_SortIndex(benchmark::State& state) {
   int count = static_cast<int>(state.range(0));
-  std::mt19937 random(7);
-  NameIndex unsorted;
-  unsorted.Resize(count);
-  for (int i = 1; i <= count; ++i) unsorted.Set(i, i, RandomName(random));
+  NameIndex unsorted = RandomIndex(count);
   for (auto _ : state) {
     state.PauseTiming();
     NameIndex index = unsorted;
@@ -75,10 +80,7 @@ BENCHMARK(BM_SortIndex)->Arg(234)->Arg(5000)->Arg(32767)->Unit(benchmark::kMilli
 // The re-sort after one append: a sorted index with a new key at the end.
 void BM_SortIndexAfterAppend(benchmark::State& state) {
   int count = static_cast<int>(state.range(0));
-  std::mt19937 random(7);
-  NameIndex sorted;
-  sorted.Resize(count);
-  for (int i = 1; i <= count; ++i) sorted.Set(i, i, RandomName(random));
+  NameIndex sorted = RandomIndex(count);
   sorted.Sort(count - 1);
   for (auto _ : state) {
     state.PauseTiming();

@@ -52,16 +52,7 @@ void ScreenModel::Write(std::string_view text, bool lineEnd) {
 }
 
 void ScreenModel::PutCode(unsigned char code) {
-  if (pastEnd_) {
-    pastEnd_ = false;
-    cursor_.column = 1;
-    if (cursor_.row >= kTextWindowRows) {
-      ScrollTextWindow();
-      cursor_.row = kTextWindowRows;
-    } else {
-      ++cursor_.row;
-    }
-  }
+  if (pastEnd_) NewLine();
   CellAt(cursor_.row, cursor_.column) = Cell{code, foreground_, background_};
   if (cursor_.column == kScreenColumns) {
     pastEnd_ = true;  // the cursor stays shown on column 80 until the next write
