@@ -68,4 +68,11 @@ class TerminationRequested : public std::exception {
   int signal_;
 };
 
+// Raised by the line input when Ctrl+C is typed: the program ends through the
+// failure report with "*Break*".
+class BreakRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "*Break*"; }
+};
+
 }  // namespace clubdex

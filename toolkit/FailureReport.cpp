@@ -50,6 +50,8 @@ void RunWithFailureReport(Console& console, std::string_view moduleName,
     }
   } catch (const Failure& failure) {
     ReportFailure(console, moduleName, failure, closeFiles);
+  } catch (const BreakRequested&) {
+    ReportBreak(console, closeFiles);
   } catch (const TerminationRequested& termination) {
     closeFiles();
     console.Present();

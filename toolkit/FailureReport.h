@@ -9,7 +9,8 @@ namespace clubdex {
 
 // Runs a program's body. A failure that nothing handled ends it with the
 // failure report (message, module, address, "Hit any key to return to
-// system") and a non-zero exit status; a termination signal ends it quietly.
+// system") and a non-zero exit status, a Ctrl+C at the line input likewise
+// with "*Break*"; a termination signal ends it quietly.
 // closeFiles runs before the program ends either way.
 void RunWithFailureReport(Console& console, std::string_view moduleName,
                           const std::function<void()>& body,

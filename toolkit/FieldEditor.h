@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "Console.h"
+
+namespace clubdex {
+
+// How EditField was left: Enter or Esc (0), Up, PgUp, Down or PgDn.
+enum ExitKey : int {
+  kExitDone = 0,
+  kExitUp = 72,
+  kExitPgUp = 73,
+  kExitDown = 80,
+  kExitPgDn = 81,
+};
+
+// Edits text in place on the screen, in reverse video over width cells from
+// the cursor's position. insertMode is the program's shared insert/overwrite
+// flag: Ins toggles it and the choice holds for the following fields. text is
+// left unchanged when the editing ends with Esc. Returns the ExitKey.
+int EditField(Console& console, bool& insertMode, std::string& text, int width);
+
+// The two help rows (21 and 22) that the forms show while fields are edited.
+void ShowEditKeysHelp(Console& console);
+
+}  // namespace clubdex
