@@ -50,7 +50,6 @@ void KeyedRecordFile::Append(std::span<const char> record) {
   ++recordCount_;
   index_.Resize(recordCount_);
   index_.Set(recordCount_, recordCount_, record);
-  SortIndex();
 }
 
 }  // namespace clubdex

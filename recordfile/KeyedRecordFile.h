@@ -47,7 +47,8 @@ class KeyedRecordFile {
 
   // Whether one more record fits in the index.
   bool CanAppend() const { return recordCount_ < kMaxRecords; }
-  // Writes record as record RecordCount + 1, indexes it and re-sorts.
+  // Writes record as record RecordCount + 1 and enters it at the end of the
+  // index; SortIndex then puts it in its place.
   void Append(std::span<const char> record);
 
   int RecordCount() const { return recordCount_; }

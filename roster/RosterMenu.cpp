@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "PlayerForm.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -18,6 +19,7 @@ void NotAvailableYet(RosterState& state) {
 
 MenuDefinition RosterMenuDefinition(RosterState& state) {
   auto placeholder = [&state] { NotAvailableYet(state); };
+  auto addPlayers = [&state] { AddEditPlayer(state, FormMode::Add); };
   return MenuDefinition{
       .title = "  C L U B D E X   M E N U  ",
       .countLine =
@@ -28,7 +30,7 @@ MenuDefinition RosterMenuDefinition(RosterState& state) {
       .selectionLine = " Press a Selection (1 - 8 or <LETTER> of selection) ",
       .entries =
           {
-              {8, "1 - <A>dd Players to YOUR Team ", "1A", MenuAction::RunFunction, placeholder, {}},
+              {8, "1 - <A>dd Players to YOUR Team ", "1A", MenuAction::RunFunction, addPlayers, {}},
               {9, "2 - <V>iew, Edit, Print a Record, Mark or Unmark a Record", "2V",
                MenuAction::RunFunction, placeholder, {}},
               {10, "3 - <P>rint a list of all players  ", "3P", MenuAction::RunFunction, placeholder,

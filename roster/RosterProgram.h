@@ -6,12 +6,10 @@
 
 #include "Console.h"
 #include "KeyedRecordFile.h"
+#include "PlayerRecord.h"
 #include "ProgramHandOver.h"
 
 namespace clubdex {
-
-inline constexpr std::size_t kPlayerRecordLength = 211;
-using PlayerBuffer = std::array<char, kPlayerRecordLength>;
 
 // Parameters of the roster program's data file.
 RecordFileParams RosterFileParams();
@@ -31,6 +29,9 @@ struct RosterState {
   SuitePrograms programs;
   PlayerBuffer playerBuffer{};
   bool insertMode = true;
+  // The text last returned by the editor for each field of the player form,
+  // kept for the whole run as start texts.
+  std::array<std::string, kPlayerFieldCount> lastEntered;
 };
 
 // Runs the roster program from its welcome screen to its end: the farewell,

@@ -169,6 +169,8 @@ TEST_F(KeyedRecordFileTest, FindByNameOnEmptyIndexChangesNothing) {
 TEST_F(KeyedRecordFileTest, AppendIndexesAndResorts) {
   KeyedRecordFile& file = Load({"MILLER", "ADAMS"});
   file.Append(MakeRecord("BAKER", kLength));
+  EXPECT_EQ(file.Index()[3].recordNumber, 3);  // at the end until sorted
+  file.SortIndex();
   EXPECT_EQ(TrimmedKeys(file), (std::vector<std::string>{"ADAMS", "BAKER", "MILLER"}));
   EXPECT_EQ(file.Index()[2].recordNumber, 3);
   std::string record(kLength, 0);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -154,6 +155,47 @@ TEST_F(RosterProgramE2E, IdleMenuCostsAlmostNothing) {
   EXPECT_LT(cpu, 0.015 * 3);  // well under half a percent of a core is the aim
   EXPECT_LT(bytes, 64u * 3);
   EXPECT_GT(bytes, 0u);  // the clock runs
+}
+
+TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("ren\u00e9");  // é typed as UTF-8
+  session->Send(Keys::Enter);
+  session->Send("12 Rue Haute");
+  session->Send(Keys::PgDn);
+  session->Send("None");
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
+  session->Send("y");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
+  session->Send("q");
+  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+
+  std::ifstream in(dir.Path() / "ClubdexM.Dat", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 211u);
+  EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
+  EXPECT_EQ(bytes.substr(25, 12), "12 Rue Haute");
+  EXPECT_EQ(bytes.substr(180, 30), "None" + std::string(26, ' '));
+
+  // After a restart the same name is refused, and the stored player shown.
+  session.reset();
+  StartAtMenu();
+  session->Send("a");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("ren\u00e9");
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(22, "Player Name exists - duplicates are not allowed"));
+  EXPECT_EQ(session->Text(5, 38, 4), "REN\u00e9");
+  EXPECT_EQ(session->Text(6, 38, 12), "12 Rue Haute");
 }
 
 // Every code of the IBM PC character set is drawn as its glyph; no control

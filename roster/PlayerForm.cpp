@@ -1,0 +1,200 @@
+#include "PlayerForm.h"
+
+#include <string>
+
+#include "FieldEditor.h"
+#include "KeyTexts.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr int kEndOfForm = -1;
+
+// Where the form goes from a field after the editor ended with exitKey.
+int NextField(int field, int exitKey, FormMode mode) {
+  const int first = mode == FormMode::Add ? kPlayerName : kStreetAdd;
+  switch (exitKey) {
+    case kExitPgUp:
+      return field == kPlayerName ? kPlayerName : first;
+    case kExitPgDn:
+      return kPhysicalRestrictions;
+    case kExitUp:
+      if (field == kPlayerName) return kPhysicalRestrictions;
+      if (field == kStreetAdd) return first;
+      return field - 1;
+    default:  // Enter, Esc, Down
+      return field == kPhysicalRestrictions ? kEndOfForm : field + 1;
+  }
+}
+
+std::string UpperCaseName(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return name;
+}
+
+class PlayerForm {
+ public:
+  PlayerForm(RosterState& state, FormMode mode)
+      : state_(state), console_(state.console), record_(state.playerBuffer), mode_(mode) {}
+
+  void RunAdd() {
+    while (ShowStartScreen()) {
+      if (EditFields() && ConfirmAdd()) AppendRecord();
+    }
+  }
+
+  void RunEdit() {
+    for (;;) {
+      EditFields();
+      switch (AskEditEnd()) {
+        case EditEnd::Save:
+          state_.records.WriteRecord(
+              state_.records.Index()[state_.records.FoundPosition()].recordNumber, record_);
+          return;
+        case EditEnd::Quit:
+          return;
+        case EditEnd::GoOn:
+          break;
+      }
+    }
+  }
+
+ private:
+  enum class EditEnd { Save, Quit, GoOn };
+
+  // False when the user leaves with Esc.
+  bool ShowStartScreen() {
+    ClearWorkArea(console_);
+    CenterText(console_, 2, "     A D D  O R   E D I T  R E C O R D S   ");
+    CenterText(console_, 4, "Press <Enter> to add or edit a record");
+    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
+    do {
+      WaitKey(console_);
+    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
+    ClearWorkArea(console_);
+    if (console_.LastKey() == kEscKey) return false;
+    ShowFieldNames(console_);
+    ShowEditKeysHelp(console_);
+    BlankPlayerRecord(record_);
+    return true;
+  }
+
+  void ShowEditEntry() {
+    CenterText(console_, 2, " E D I T   T E A M   R E C O R D S   ");
+    console_.LocateCursor(19, 2);
+    console_.PutText(std::string(78, ' '), true);
+    ShowEditKeysHelp(console_);
+  }
+
+  // Runs the fields until the end of the form; false when a name was refused.
+  bool EditFields() {
+    int field = mode_ == FormMode::Add ? kPlayerName : kStreetAdd;
+    if (mode_ == FormMode::Edit) ShowEditEntry();
+    for (;;) {
+      int exitKey = 0;
+      if (field == kPlayerName) {
+        if (!EditName(exitKey)) return false;
+      } else {
+        exitKey = EditOtherField(static_cast<PlayerField>(field));
+      }
+      int next = NextField(field, exitKey, mode_);
+      if (next == kEndOfForm) return true;
+      if (mode_ == FormMode::Edit && next == kStreetAdd) ShowEditEntry();
+      field = next;
+    }
+  }
+
+  int Edit(PlayerField field, std::string& text) {
+    console_.LocateCursor(kPlayerFields[field].row, kFieldColumn);
+    return EditField(console_, state_.insertMode, text, kPlayerFields[field].width);
+  }
+
+  bool EditName(int& exitKey) {
+    std::string name = state_.lastEntered[kPlayerName];
+    exitKey = Edit(kPlayerName, name);
+    name = UpperCaseName(name);
+    state_.lastEntered[kPlayerName] = name;
+    if (name.empty()) return Refuse("You MUST enter a Key Name");
+    if (name.front() == ' ') return Refuse("A space is not allowed as the first character");
+    // Names compare without their trailing blanks, so "SMITH " is SMITH.
+    if (state_.records.FindByName(TrimTrailingBlanks(name), record_)) {
+      ShowPlayerRecord(console_, record_);
+      return Refuse("Player Name exists - duplicates are not allowed");
+    }
+    console_.LocateCursor(kPlayerFields[kPlayerName].row, kFieldColumn);
+    console_.PutText(name, true);
+    StoreField(record_, kPlayerName, name);
+    return true;
+  }
+
+  bool Refuse(std::string_view message) {
+    ShowMessage(console_, message);
+    return false;
+  }
+
+  int EditOtherField(PlayerField field) {
+    std::string text = ReadField(record_, field);
+    if (text.empty()) text = state_.lastEntered[field];
+    int exitKey = Edit(field, text);
+    state_.lastEntered[field] = text;
+    StoreField(record_, field, text);
+    return exitKey;
+  }
+
+  bool ConfirmAdd() {
+    SetDeleteMark(record_, ' ');
+    ClearRows(console_, 21, 23, 1, 80);
+    CenterText(console_, 23, "Is this correct and ready to put in file?  (Y/N)");
+    WaitKey(console_);
+    if (console_.LastKey() == "N") return false;
+    // The index numbers records in 16 bits; a full file takes no more.
+    if (!state_.records.CanAppend()) return Refuse("The player file is full - no more players can be added");
+    return true;
+  }
+
+  void AppendRecord() {
+    state_.records.Append(record_);
+    console_.LocateCursor(23, 1);
+    console_.PutText(std::string(80, ' '), true);
+    CenterText(console_, 23, "Adding the record and re-sorting the index...");
+    console_.LocateCursor(23, 63);
+    console_.SetCursorShape(true, 0, 13);
+    console_.Present();
+    state_.records.SortIndex();
+    console_.SetCursorShape(true, 11, 13);
+  }
+
+  EditEnd AskEditEnd() {
+    ClearRows(console_, 21, 23, 1, 80);
+    CenterText(console_, 21, "Press <S> to save this record as shown");
+    CenterText(console_, 22, "Press <Esc> to quit without saving edits");
+    CenterText(console_, 23, "Press any other key to continue editing");
+    WaitKey(console_);
+    ClearRows(console_, 21, 23, 1, 80);
+    if (console_.LastKey() == kEscKey) return EditEnd::Quit;
+    if (console_.LastKey() == "S") return EditEnd::Save;
+    return EditEnd::GoOn;
+  }
+
+  RosterState& state_;
+  Console& console_;
+  PlayerBuffer& record_;
+  FormMode mode_;
+};
+
+}  // namespace
+
+void AddEditPlayer(RosterState& state, FormMode mode) {
+  PlayerForm form(state, mode);
+  if (mode == FormMode::Add) {
+    form.RunAdd();
+  } else {
+    form.RunEdit();
+  }
+}
+
+}  // namespace clubdex

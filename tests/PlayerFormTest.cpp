@@ -1,0 +1,283 @@
+#include "PlayerForm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "OpenAndIndex.h"
+#include "RosterProgram.h"
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::RowSpan;
+using testing::TempDir;
+using testing::TrimmedRow;
+
+const std::string kEnter(kEnterKey);
+const std::string kEsc(kEscKey);
+
+struct Player {
+  std::vector<std::string> fields;  // in form order, eleven
+};
+
+std::string RecordBytes(const std::vector<std::string>& fields) {
+  PlayerBuffer record;
+  BlankPlayerRecord(record);
+  for (int i = 0; i < kPlayerFieldCount; ++i) StoreField(record, PlayerField(i), fields[i]);
+  return std::string(record.begin(), record.end());
+}
+
+class PlayerFormTest : public ::testing::Test {
+ protected:
+  PlayerFormTest() {
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+  }
+
+  // Types a whole player into the form, each field followed by Enter.
+  void TypePlayer(const std::vector<std::string>& fields) {
+    for (const std::string& field : fields) {
+      terminal.TypeText(field);
+      terminal.TypeKeys(kEnter);
+    }
+  }
+
+  // The program from its welcome screen, into the add form.
+  void StartAddForm() {
+    terminal.TypeKeys(" ");
+    terminal.TypeKeys("1");
+  }
+
+  void RunProgram() { EXPECT_THROW(RunRosterProgram(console, options), ScriptExhausted); }
+
+  std::string DataFile() const { return testing::ReadFileBytes(dir / "ClubdexM.Dat"); }
+  std::string Row(int row) const { return TrimmedRow(terminal.Presented(), row); }
+
+  TempDir dir;
+  RosterOptions options;
+  HeadlessTerminal terminal;
+  Console console{terminal};
+};
+
+const std::vector<std::string> kSmith = {"smith", "1 Main St", "Springfield IL 62701",
+                                         "555-1234", "12 5ft 90lb", "Mary Smith", "555-9876",
+                                         "Pitcher", "03/01/91", "02/15/91", "None"};
+
+TEST_F(PlayerFormTest, AddingTwoPlayersWritesTheirRecordsAndIndexesThem) {
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  TypePlayer(kSmith);
+  terminal.TypeKeys("y");
+  terminal.TypeKeys(kEnter);
+  // The second player starts from the first one's texts: a new name, the
+  // rest accepted as shown.
+  terminal.TypeText("adams");
+  for (int i = 0; i < kPlayerFieldCount; ++i) terminal.TypeKeys(kEnter);
+  terminal.TypeKeys(kEsc);  // stored as well as Y
+  terminal.TypeKeys(kEsc);  // leaves the start screen
+  RunProgram();
+
+  std::vector<std::string> smith = kSmith;
+  smith[0] = "SMITH";
+  std::vector<std::string> adams = smith;
+  adams[0] = "ADAMS";
+  EXPECT_EQ(DataFile(), RecordBytes(smith) + RecordBytes(adams));
+  EXPECT_NE(Row(4).find("There are 2 records in the ClubdexM.Dat file"), std::string::npos) << Row(4);
+}
+
+TEST_F(PlayerFormTest, AppendIsSortedIntoTheIndex) {
+  testing::WriteFileBytes(dir / "ClubdexM.Dat", RecordBytes({"TAYLOR", "", "", "", "", "", "", "", "", "", ""}));
+  RosterState state(console, options);
+  terminal.TypeKeys(kEnter);
+  TypePlayer({"baker", "", "", "", "", "", "", "", "", "", ""});
+  terminal.TypeKeys("Y");
+  OpenAndIndex(console, state.records, state.playerBuffer);
+  EXPECT_THROW(AddEditPlayer(state, FormMode::Add), ScriptExhausted);
+  EXPECT_EQ(state.records.RecordCount(), 2);
+  EXPECT_EQ(state.records.Index()[1].recordNumber, 2);
+  EXPECT_EQ(TrimTrailingBlanks(state.records.Index()[1].Key()), "BAKER");
+}
+
+TEST_F(PlayerFormTest, NameChecksRefuseWithTheirMessages) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> before;  // keys typed into the name field first
+    std::string message;
+  };
+  const Case cases[] = {
+      {"   ", {}, "A space is not allowed as the first character"},
+      {"", {}, "You MUST enter a Key Name"},
+      {"", {"x", std::string(kBackspaceKey)}, "You MUST enter a Key Name"},
+      {"SMITH", {}, "Player Name exists - duplicates are not allowed"},
+      {"smith", {}, "Player Name exists - duplicates are not allowed"},
+      {"SMITH ", {}, "Player Name exists - duplicates are not allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.name + "'");
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexM.Dat",
+                            RecordBytes({"SMITH", "1 Main St", "", "", "", "", "", "", "", "", ""}));
+    HeadlessTerminal run;
+    Console runConsole(run);
+    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
+    run.TypeKeys(" ");
+    run.TypeKeys("1");
+    run.TypeKeys(kEnter);
+    for (const std::string& key : c.before) run.TypeKeys(key);
+    run.TypeText(c.name);
+    run.TypeKeys(kEnter);
+    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+    EXPECT_NE(run.Presented().RowText(22).find(c.message), std::string::npos)
+        << run.Presented().RowText(22);
+    EXPECT_EQ(std::filesystem::file_size(caseDir / "ClubdexM.Dat"), 211u);
+  }
+}
+
+TEST_F(PlayerFormTest, DuplicateShowsTheStoredPlayer) {
+  testing::WriteFileBytes(dir / "ClubdexM.Dat",
+                          RecordBytes({"SMITH", "1 Main St", "", "", "", "", "", "", "", "", ""}));
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  terminal.TypeText("smith");
+  terminal.TypeKeys(kEnter);
+  RunProgram();
+  EXPECT_EQ(RowSpan(terminal.Presented(), 6, 38, 46), "1 Main St");
+}
+
+TEST_F(PlayerFormTest, AnswerNStoresNothingAndKeepsTheTexts) {
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  TypePlayer(kSmith);
+  terminal.TypeKeys("n");
+  terminal.TypeKeys(kEnter);
+  RunProgram();
+  EXPECT_EQ(DataFile(), "");
+  // The next form starts with the texts typed before.
+  EXPECT_EQ(RowSpan(terminal.Presented(), 5, 38, 42), "SMITH");
+  EXPECT_EQ(terminal.Presented().At(5, 38).background, 7);  // being edited
+}
+
+// Which row the form edits after a sequence of keys, in either mode.
+TEST_F(PlayerFormTest, NavigationBetweenFields) {
+  const std::string up(kUpKey), down(kDownKey), pgUp(kPgUpKey), pgDn(kPgDnKey);
+  struct Case {
+    const char* what;
+    FormMode mode;
+    std::vector<std::string> keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"Up on the name", FormMode::Add, {"A", up}, 15},
+      {"PgDn on the name", FormMode::Add, {"A", pgDn}, 15},
+      {"PgUp on the name", FormMode::Add, {"A", pgUp}, 5},
+      {"Down on the name", FormMode::Add, {"A", down}, 6},
+      {"Up on StreetAdd, Add", FormMode::Add, {"A", kEnter, up}, 5},
+      {"PgUp from the middle", FormMode::Add, {"A", kEnter, kEnter, kEnter, pgUp}, 5},
+      {"Up from the middle", FormMode::Add, {"A", kEnter, kEnter, kEnter, up}, 7},
+      {"PgDn on the last field", FormMode::Add, {"A", pgDn, pgDn}, 15},
+      {"Up on the last field", FormMode::Add, {"A", pgDn, up}, 14},
+      {"Esc moves on", FormMode::Add, {"A", kEnter, kEsc}, 7},
+      {"Up on StreetAdd, Edit", FormMode::Edit, {up}, 6},
+      {"PgUp in Edit", FormMode::Edit, {kEnter, kEnter, pgUp}, 6},
+      {"PgDn in Edit", FormMode::Edit, {pgDn}, 15},
+      {"Down to CityStateZip in Edit", FormMode::Edit, {down}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexM.Dat",
+                            RecordBytes({"ZED", "", "", "", "", "", "", "", "", "", ""}));
+    HeadlessTerminal run;
+    Console runConsole(run);
+    RosterState state(runConsole, RosterOptions{caseDir.Path(), {}});
+    OpenAndIndex(runConsole, state.records, state.playerBuffer);
+    if (c.mode == FormMode::Add) {
+      run.TypeKeys(kEnter);
+    } else {
+      ASSERT_TRUE(state.records.FindByName("ZED", state.playerBuffer));
+      ShowPlayerRecord(runConsole, state.playerBuffer);
+    }
+    for (const std::string& key : c.keys) run.TypeKeys(key);
+    EXPECT_THROW(AddEditPlayer(state, c.mode), ScriptExhausted);
+    EXPECT_EQ(runConsole.Screen().Cursor().row, c.row);
+    EXPECT_EQ(runConsole.Screen().At(c.row, 38).background, 7);
+  }
+}
+
+TEST_F(PlayerFormTest, DownOnLastFieldEndsTheForm) {
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  terminal.TypeText("A");
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(std::string(kDownKey));
+  RunProgram();
+  EXPECT_EQ(RowSpan(terminal.Presented(), 23, 17, 64), "Is this correct and ready to put in file?  (Y/N)");
+}
+
+class PlayerEditTest : public PlayerFormTest {
+ protected:
+  void SetUp() override {
+    testing::WriteFileBytes(
+        dir / "ClubdexM.Dat",
+        RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}) +
+            RecordBytes({"ZED", "5 Oak Ave", "", "", "", "", "", "", "", "", ""}));
+    state.emplace(console, options);
+    OpenAndIndex(console, state->records, state->playerBuffer);
+    ASSERT_TRUE(state->records.FindByName("ZED", state->playerBuffer));
+    ShowPlayerRecord(console, state->playerBuffer);
+  }
+
+  std::optional<RosterState> state;
+};
+
+TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
+  state->lastEntered[kHomePhone] = "555-0000";
+  terminal.TypeKeys(std::string(kEndKey));
+  terminal.TypeText(" #2");
+  terminal.TypeKeys(kEnter);  // StreetAdd
+  terminal.TypeKeys(kEnter);  // CityStateZip stays empty
+  terminal.TypeKeys(kEnter);  // HomePhone takes its last entered text
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);  // last field ends the form
+  terminal.TypeKeys("s");
+  AddEditPlayer(*state, FormMode::Edit);
+
+  std::string bytes = DataFile();
+  EXPECT_EQ(bytes.substr(0, 211), RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(bytes.substr(211),
+            RecordBytes({"ZED", "5 Oak Ave #2", "", "555-0000", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[2].Key()), "ZED");
+}
+
+TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {
+  std::string before = DataFile();
+  terminal.TypeText("X");
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("k");  // goes on editing from the first field
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys(kEsc);
+  AddEditPlayer(*state, FormMode::Edit);
+  EXPECT_EQ(DataFile(), before);
+  EXPECT_EQ(TrimmedRow(console.Screen(), 2).find("E D I T   T E A M   R E C O R D S") != std::string::npos,
+            true);
+}
+
+TEST_F(PlayerEditTest, EndPromptTexts) {
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  EXPECT_THROW(AddEditPlayer(*state, FormMode::Edit), ScriptExhausted);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_NE(s.RowText(21).find("Press <S> to save this record as shown"), std::string::npos);
+  EXPECT_NE(s.RowText(22).find("Press <Esc> to quit without saving edits"), std::string::npos);
+  EXPECT_NE(s.RowText(23).find("Press any other key to continue editing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace clubdex
