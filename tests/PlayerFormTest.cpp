@@ -90,6 +90,34 @@ TEST_F(PlayerFormTest, AddingTwoPlayersWritesTheirRecordsAndIndexesThem) {
   EXPECT_NE(Row(4).find("There are 2 records in the ClubdexM.Dat file"), std::string::npos) << Row(4);
 }
 
+TEST_F(PlayerFormTest, NextPlayerStartsWithTheLastNameWhichIsThenADuplicate) {
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  TypePlayer(kSmith);
+  terminal.TypeKeys("y");
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys(kEnter);  // the name as it stands: SMITH
+  RunProgram();
+  EXPECT_NE(Row(22).find("Player Name exists - duplicates are not allowed"), std::string::npos);
+  EXPECT_EQ(DataFile().size(), 211u);
+}
+
+TEST_F(PlayerFormTest, FullFileRefusesTheAppend) {
+  std::string bytes;
+  for (int i = 0; i < kMaxRecords; ++i) {
+    bytes += RecordBytes({"P" + std::to_string(i), "", "", "", "", "", "", "", "", "", ""});
+  }
+  testing::WriteFileBytes(dir / "ClubdexM.Dat", bytes);
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  TypePlayer({"newcomer", "", "", "", "", "", "", "", "", "", ""});
+  terminal.TypeKeys("y");
+  RunProgram();
+  EXPECT_NE(Row(22).find("The player file is full - no more players can be added"), std::string::npos)
+      << Row(22);
+  EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexM.Dat"), bytes.size());
+}
+
 TEST_F(PlayerFormTest, AppendIsSortedIntoTheIndex) {
   testing::WriteFileBytes(dir / "ClubdexM.Dat", RecordBytes({"TAYLOR", "", "", "", "", "", "", "", "", "", ""}));
   RosterState state(console, options);
