@@ -1,0 +1,222 @@
+#include "LineInput.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "Failure.h"
+#include "KeyTexts.h"
+#include "ScreenModel.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr int kTabWidth = 8;
+constexpr char kCtrlC = 3;
+constexpr std::string_view kCtrlLeftKey{"\0\x73", 2};
+constexpr std::string_view kCtrlRightKey{"\0\x74", 2};
+constexpr std::string_view kCtrlEndKey{"\0\x75", 2};
+// The same shapes as the field editor: block for overwrite, low bar for insert.
+constexpr int kOverwriteStartLine = 0;
+constexpr int kInsertStartLine = 11;
+constexpr int kCursorStopLine = 13;
+
+bool IsWordCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The typed line on the screen. Cells are counted from row 1, column 1 as
+// one run, so the text may wrap past column 80 onto the following rows.
+class LineEditor {
+ public:
+  explicit LineEditor(Console& console) : console_(console) {
+    const ScreenModel& screen = console.Screen();
+    startsAfterWrap_ = screen.PastEnd();
+    start_ = CellIndex(screen.Cursor().row, screen.Cursor().column) + (startsAfterWrap_ ? 1 : 0);
+  }
+
+  // Edits until Enter; the cursor is then on column 1 of the row below.
+  std::string Run() {
+    Redraw();
+    for (;;) {
+      std::string key = NextKey();
+      if (key == kEnterKey) break;
+      if (key.size() == 1 && key[0] == kCtrlC) throw BreakRequested();
+      Act(key);
+      Redraw();
+    }
+    // The line end goes out from the row of the last written cell, so a text
+    // that ends on column 80 moves down one row only, as PutText does.
+    int lastCell = !text_.empty() ? start_ + static_cast<int>(text_.size()) - 1
+                                  : start_ - (startsAfterWrap_ ? 1 : 0);
+    console_.LocateCursor(RowOf(lastCell), 1);
+    console_.PutText("", true);
+    return text_;
+  }
+
+ private:
+  static int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+  static int RowOf(int cell) { return cell / kScreenColumns + 1; }
+  static int ColumnOf(int cell) { return cell % kScreenColumns + 1; }
+
+  std::string NextKey() {
+    for (;;) {
+      std::string key = console_.ReadKey();
+      if (!key.empty()) return key;
+      console_.WaitForKey();
+    }
+  }
+
+  void Act(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') {
+      ActOnScanCode(key);
+      return;
+    }
+    auto code = static_cast<unsigned char>(key[0]);
+    if (key == kBackspaceKey) {
+      if (position_ > 0) text_.erase(--position_, 1);
+    } else if (key == kEscKey) {
+      text_.clear();
+      position_ = 0;
+    } else if (key == kTabKey) {
+      Insert(std::string(kTabWidth - position_ % kTabWidth, ' '));
+    } else if (code >= 32) {
+      Enter(key[0]);
+    }
+  }
+
+  void ActOnScanCode(const std::string& key) {
+    if (key == kLeftKey) {
+      if (position_ > 0) --position_;
+    } else if (key == kRightKey) {
+      if (position_ < text_.size()) {
+        ++position_;
+      } else {
+        Enter(' ');
+      }
+    } else if (key == kHomeKey) {
+      position_ = 0;
+    } else if (key == kEndKey) {
+      position_ = text_.size();
+    } else if (key == kCtrlLeftKey) {
+      while (position_ > 0 && !IsWordCharacter(text_[position_ - 1])) --position_;
+      while (position_ > 0 && IsWordCharacter(text_[position_ - 1])) --position_;
+    } else if (key == kCtrlRightKey) {
+      while (position_ < text_.size() && IsWordCharacter(text_[position_])) ++position_;
+      while (position_ < text_.size() && !IsWordCharacter(text_[position_])) ++position_;
+    } else if (key == kInsKey) {
+      insertMode_ = !insertMode_;
+    } else if (key == kDelKey) {
+      if (position_ < text_.size()) text_.erase(position_, 1);
+    } else if (key == kCtrlEndKey) {
+      text_.erase(position_);
+    }
+  }
+
+  void Enter(char c) {
+    if (insertMode_ || position_ == text_.size()) {
+      Insert(std::string(1, c));
+    } else {
+      text_[position_++] = c;
+    }
+  }
+
+  void Insert(const std::string& characters) {
+    if (text_.size() + characters.size() > kMaxLineLength) {
+      console_.Beep();
+      return;
+    }
+    text_.insert(position_, characters);
+    position_ += characters.size();
+  }
+
+  // Writes the text over what was shown before, blanking cells it no longer
+  // covers, and puts the cursor at the edit point.
+  void Redraw() {
+    MakeRoomForCursor();
+    console_.LocateCursor(RowOf(start_), ColumnOf(start_));
+    std::string shown = text_;
+    if (shownLength_ > shown.size()) shown.resize(shownLength_, ' ');
+    console_.PutText(shown, false);
+    shownLength_ = text_.size();
+    int cursor = start_ + static_cast<int>(position_);
+    console_.LocateCursor(RowOf(cursor), ColumnOf(cursor));
+    console_.SetCursorShape(true, insertMode_ ? kInsertStartLine : kOverwriteStartLine,
+                            kCursorStopLine);
+  }
+
+  // A line that would reach past row 24 scrolls the text window up first, as
+  // typing at the bottom of the screen does.
+  void MakeRoomForCursor() {
+    int end = start_ + static_cast<int>(text_.size());
+    while (RowOf(end) > kTextWindowRows) {
+      console_.LocateCursor(kTextWindowRows, 1);
+      console_.PutText("", true);
+      start_ -= kScreenColumns;
+      end -= kScreenColumns;
+    }
+  }
+
+  Console& console_;
+  int start_ = 0;  // cell of the first typed character
+  bool startsAfterWrap_ = false;
+  std::string text_;
+  std::size_t position_ = 0;
+  std::size_t shownLength_ = 0;
+  bool insertMode_ = false;
+};
+
+// The answer read as one item; empty when more than blanks follows it.
+std::optional<std::string> ReadItem(std::string_view typed) {
+  std::size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::string();
+  typed.remove_prefix(first);
+  std::string_view item;
+  std::string_view rest;
+  if (typed.front() == '"') {
+    std::size_t closing = typed.find('"', 1);
+    item = typed.substr(1, closing == std::string_view::npos ? closing : closing - 1);
+    if (closing != std::string_view::npos) rest = typed.substr(closing + 1);
+  } else {
+    std::size_t comma = typed.find(',');
+    item = typed.substr(0, comma);
+    if (comma != std::string_view::npos) rest = typed.substr(comma);
+    std::size_t last = item.find_last_not_of(' ');
+    item = item.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  }
+  if (rest.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
+  return std::string(item);
+}
+
+// Puts the cursor back as the caller had it, also when Ctrl+C unwinds.
+class CursorRestorer {
+ public:
+  explicit CursorRestorer(Console& console)
+      : console_(console), saved_(console.Screen().Cursor()) {}
+  ~CursorRestorer() { console_.SetCursorShape(saved_.visible, saved_.startLine, saved_.stopLine); }
+  CursorRestorer(const CursorRestorer&) = delete;
+  CursorRestorer& operator=(const CursorRestorer&) = delete;
+
+ private:
+  Console& console_;
+  CursorState saved_;
+};
+
+}  // namespace
+
+std::string ReadLine(Console& console, std::string_view prompt, bool itemForm) {
+  CursorRestorer cursorRestorer(console);
+  for (;;) {
+    console.PutText(prompt, false);
+    if (itemForm) console.PutText("? ", false);
+    std::string typed = LineEditor(console).Run();
+    if (!itemForm) return typed;
+    if (std::optional<std::string> item = ReadItem(typed)) return *item;
+    console.PutText("", true);
+    console.PutText("Redo from start", true);
+  }
+}
+
+}  // namespace clubdex
