@@ -28,6 +28,7 @@ std::string_view KeyedRecordFile::Probe(int position) const {
 // on a key merely containing the name would miss SMITH beside SMITHSON.)
 bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) {
   if (recordCount_ == 0) return false;
+  if (params_.probeForm == ProbeForm::Trimmed) name = TrimTrailingBlanks(name);
   int low = 1;
   int high = recordCount_;
   while (low <= high) {
@@ -43,6 +44,11 @@ bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) 
   if (CompareKeys(name, Probe(foundPosition_)) != 0) return false;
   ReadRecord(index_[foundPosition_].recordNumber, record);
   return true;
+}
+
+void KeyedRecordFile::ReadAtPosition(int position, std::span<char> record) {
+  foundPosition_ = position;
+  ReadRecord(index_[position].recordNumber, record);
 }
 
 void KeyedRecordFile::Append(std::span<const char> record) {

@@ -41,7 +41,13 @@ class KeyedRecordFile {
   void LoadIndex(std::span<char> record);
   void SortIndex() { index_.Sort(recordCount_); }
 
+  // Looks name up in the index. In the trimmed form a name's trailing blanks
+  // do not count, as they do not count in the keys it is compared with.
   bool FindByName(std::string_view name, std::span<char> record);
+  // Reads the record of the entry at position by its own record number and
+  // makes that position the found one: walking the index this way meets
+  // every record once, even where two records share a name.
+  void ReadAtPosition(int position, std::span<char> record);
   void ReadRecord(int n, std::span<char> record) const { file_.Read(n, record); }
   void WriteRecord(int n, std::span<const char> record) { file_.Write(n, record); }
 

@@ -120,8 +120,7 @@ class PlayerForm {
     state_.lastEntered[kPlayerName] = name;
     if (name.empty()) return Refuse("You MUST enter a Key Name");
     if (name.front() == ' ') return Refuse("A space is not allowed as the first character");
-    // Names compare without their trailing blanks, so "SMITH " is SMITH.
-    if (state_.records.FindByName(TrimTrailingBlanks(name), record_)) {
+    if (state_.records.FindByName(name, record_)) {
       ShowPlayerRecord(console_, record_);
       return Refuse("Player Name exists - duplicates are not allowed");
     }

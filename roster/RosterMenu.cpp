@@ -3,6 +3,9 @@
 #include <string>
 
 #include "PlayerForm.h"
+#include "RosterBrowser.h"
+#include "RosterListing.h"
+#include "RosterPurge.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -13,13 +16,11 @@ namespace {
 constexpr std::string_view kVersionLine = "Clubdex roster version 0.1";
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
-void NotAvailableYet(RosterState& state) {
-  ShowMessage(state.console, "This function is not available yet");
-}
-
 MenuDefinition RosterMenuDefinition(RosterState& state) {
-  auto placeholder = [&state] { NotAvailableYet(state); };
   auto addPlayers = [&state] { AddEditPlayer(state, FormMode::Add); };
+  auto viewRoster = [&state] { ViewRoster(state); };
+  auto printList = [&state] { PrintRosterList(state); };
+  auto purge = [&state] { PurgeMarkedRecords(state); };
   return MenuDefinition{
       .title = "  C L U B D E X   M E N U  ",
       .countLine =
@@ -32,10 +33,10 @@ MenuDefinition RosterMenuDefinition(RosterState& state) {
           {
               {8, "1 - <A>dd Players to YOUR Team ", "1A", MenuAction::RunFunction, addPlayers, {}},
               {9, "2 - <V>iew, Edit, Print a Record, Mark or Unmark a Record", "2V",
-               MenuAction::RunFunction, placeholder, {}},
-              {10, "3 - <P>rint a list of all players  ", "3P", MenuAction::RunFunction, placeholder,
+               MenuAction::RunFunction, viewRoster, {}},
+              {10, "3 - <P>rint a list of all players  ", "3P", MenuAction::RunFunction, printList,
                {}},
-              {11, "4 - <D>elete a Marked Record ", "4D", MenuAction::RunFunction, placeholder, {}},
+              {11, "4 - <D>elete a Marked Record ", "4D", MenuAction::RunFunction, purge, {}},
               {12, "5 - <T>o Team Data Manager module", "5T", MenuAction::HandOver, {}, "ClubdexD"},
               {13, "6 - <G>o to Team Statistics Module", "6G", MenuAction::HandOver, {},
                "StatisticsModule"},

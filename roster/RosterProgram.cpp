@@ -1,6 +1,7 @@
 #include "RosterProgram.h"
 
 #include "FailureReport.h"
+#include "PrinterPorts.h"
 #include "RosterMenu.h"
 #include "RosterStartUp.h"
 
@@ -16,8 +17,19 @@ RecordFileParams RosterFileParams() {
   };
 }
 
+namespace {
+
+std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(const RosterOptions& options) {
+  if (options.printerPort != nullptr) return nullptr;
+  return std::make_unique<SystemPrinterPort>(options.dataDirectory);
+}
+
+}  // namespace
+
 RosterState::RosterState(Console& console, const RosterOptions& options)
     : console(console),
+      ownPrinterPort(SystemPrinterUnlessGiven(options)),
+      printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
       records(options.dataDirectory, RosterFileParams()),
       programs(options.programDirectories) {}
 

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "Console.h"
 #include "KeyedRecordFile.h"
 #include "PlayerRecord.h"
+#include "Printer.h"
 #include "ProgramHandOver.h"
 
 namespace clubdex {
@@ -18,6 +20,8 @@ struct RosterOptions {
   std::filesystem::path dataDirectory = ".";
   // Where the suite's other programs are looked for, in order.
   std::vector<std::filesystem::path> programDirectories;
+  // Where printing goes; the system printer (see SystemPrinterPort) if null.
+  PrinterPort* printerPort = nullptr;
 };
 
 // The program-wide state of the roster program for one run.
@@ -25,6 +29,8 @@ struct RosterState {
   RosterState(Console& console, const RosterOptions& options);
 
   Console& console;
+  std::unique_ptr<PrinterPort> ownPrinterPort;
+  Printer printer;
   KeyedRecordFile records;
   SuitePrograms programs;
   PlayerBuffer playerBuffer{};

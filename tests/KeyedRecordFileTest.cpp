@@ -137,7 +137,7 @@ TEST_F(KeyedRecordFileTest, FindByNameIsAnExactBinarySearch) {
       {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITH", true, 2},
       {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITHSON", true, 3},
       {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMIT", false, 1},
-      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITH ", false, 3},
+      {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "SMITH  ", true, 2},
       {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "smith", false, 3},
       {{"ADAMS", "SMITH", "SMITHSON"}, ProbeForm::Trimmed, "", false, 1},
       {{"SMITH", "SMITHSON", "TAYLOR"}, ProbeForm::Whole, padded("SMITH"), true, 1},

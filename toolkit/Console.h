@@ -52,9 +52,11 @@ class Console {
 
   // Brings the terminal up to date with the model now.
   void Present();
+  // The same, at most a few dozen times a second: for long loops that show
+  // their progress without waiting for keys.
+  void PresentIfDue();
 
  private:
-  void PresentIfDue();
   void WaitForToneToEnd();
 
   Terminal& terminal_;

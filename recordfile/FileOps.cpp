@@ -1,0 +1,87 @@
+#include "FileOps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Failure.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+[[noreturn]] void RaiseFromErrno() { throw Failure(FailureFromErrno(errno)); }
+
+void SyncDirectory(const std::filesystem::path& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) RaiseFromErrno();
+  int result = ::fsync(fd);
+  int error = errno;
+  ::close(fd);
+  if (result != 0) {
+    errno = error;
+    RaiseFromErrno();
+  }
+}
+
+}  // namespace
+
+SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode) {
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Truncate ? O_TRUNC : O_APPEND);
+  fd_ = ::open(path.c_str(), flags, 0644);
+  if (fd_ < 0) RaiseFromErrno();
+  buffer_.reserve(kBufferSize);
+}
+
+SequentialWriter::~SequentialWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SequentialWriter::Write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void SequentialWriter::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) RaiseFromErrno();
+    done += static_cast<std::size_t>(put);
+  }
+  buffer_.clear();
+}
+
+void SequentialWriter::Close() {
+  if (fd_ < 0) return;
+  Flush();
+  if (::fsync(fd_) != 0) RaiseFromErrno();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) RaiseFromErrno();
+}
+
+void ReplaceFileKeepingBackup(const std::filesystem::path& directory, const std::string& fileName,
+                              const std::string& workName, const std::string& backupName) {
+  const std::filesystem::path file = directory / fileName;
+  const std::filesystem::path work = directory / workName;
+  const std::filesystem::path backup = directory / backupName;
+  // A second name for the old file, rather than a rename, so that fileName
+  // never goes missing; a file system without hard links gets the renames.
+  if (::link(file.c_str(), backup.c_str()) != 0) {
+    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) RaiseFromErrno();
+    if (::access(backup.c_str(), F_OK) == 0) throw Failure(FailureCode::FileAlreadyExists);
+    if (::rename(file.c_str(), backup.c_str()) != 0) RaiseFromErrno();
+  }
+  SyncDirectory(directory);
+  if (::rename(work.c_str(), file.c_str()) != 0) RaiseFromErrno();
+  SyncDirectory(directory);
+  if (::unlink(backup.c_str()) != 0) RaiseFromErrno();
+  SyncDirectory(directory);
+}
+
+}  // namespace clubdex

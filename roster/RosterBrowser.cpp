@@ -1,0 +1,139 @@
+#include "RosterBrowser.h"
+
+#include <string>
+
+#include "KeyTexts.h"
+#include "LineInput.h"
+#include "PlayerForm.h"
+#include "PlayerPrinting.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+class RosterBrowser {
+ public:
+  explicit RosterBrowser(RosterState& state)
+      : state_(state), console_(state.console), records_(state.records), record_(state.playerBuffer) {}
+
+  void Run() {
+    while (WaitAtFirstScreen()) {
+      if (!LookUp()) continue;
+      if (records_.RecordCount() == 0) {
+        // Nothing to page through; no index entry may be read.
+        ShowMessage(console_, "There are no records in the " + records_.Params().dataFileName + " file");
+        continue;
+      }
+      Wrap();
+      Browse();
+      return;
+    }
+  }
+
+ private:
+  // False when the user goes back to the menu.
+  bool WaitAtFirstScreen() {
+    ClearWorkArea(console_);
+    CenterText(console_, 2, "    V I E W   T E A M   R O S T E R S   ");
+    CenterText(console_, 4, "Press <Enter> to view a record");
+    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
+    do {
+      WaitKey(console_);
+    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
+    return console_.LastKey() == kEnterKey;
+  }
+
+  // False when no name was typed.
+  bool LookUp() {
+    ClearWorkArea(console_);
+    CenterText(console_, 4, "Enter Player Name or enter 1 for first record");
+    console_.LocateCursor(5, 7);
+    std::string name = UpperCaseKey(ReadLine(console_, "         Player Name : "));
+    if (name.empty()) {
+      ShowMessage(console_, "You MUST enter a Team Name or 1");
+      return false;
+    }
+    if (name == "1") {
+      records_.CurrentPosition() = 1;
+    } else if (records_.FindByName(name, record_)) {
+      records_.CurrentPosition() = records_.FoundPosition();
+    }
+    return true;
+  }
+
+  void Browse() {
+    for (;;) {
+      ShowCurrentRecord();
+      WaitKey(console_);
+      const std::string& key = console_.LastKey();
+      if (key == kEscKey) return;
+      if (key == kPgDnKey) {
+        ++records_.CurrentPosition();
+      } else if (key == kPgUpKey) {
+        --records_.CurrentPosition();
+      } else if (key == "P") {
+        PrintPlayerRecord();
+      } else if (key == "M" || key == "U") {
+        SetDeleteMark(key == "M" ? '*' : ' ');
+      } else if (key == "E") {
+        AddEditPlayer(state_, FormMode::Edit);
+        CenterText(console_, 2, "  V I E W    P L A Y E R    R E C O R D S  ");
+      } else {
+        ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
+      }
+      Wrap();
+    }
+  }
+
+  void Wrap() {
+    int& position = records_.CurrentPosition();
+    if (position > records_.RecordCount()) {
+      position = 1;
+    } else if (position < 1) {
+      position = records_.RecordCount();
+    }
+  }
+
+  void ShowCurrentRecord() {
+    BlankPlayerRecord(record_);
+    records_.ReadAtPosition(records_.CurrentPosition(), record_);
+    ShowPlayerRecord(console_, record_);
+    console_.LocateCursor(4, 7);
+    console_.PutText(std::string(69, ' '), true);
+    console_.LocateCursor(4, 7);
+    console_.PutText("    Record Number:", false);
+    console_.PutText(records_.CurrentPosition(), false);
+    console_.PutText("of", false);
+    console_.PutText(records_.RecordCount(), true);
+    CenterText(console_, 21, "<E>dit    <P>rint    <M>ark    <U>nmark ");
+    CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
+    CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
+  }
+
+  // Stores the mark in the record shown, which the pass has just read.
+  void SetDeleteMark(char mark) {
+    clubdex::SetDeleteMark(record_, mark);
+    records_.WriteRecord(records_.Index()[records_.FoundPosition()].recordNumber, record_);
+    ShowPlayerRecord(console_, record_);
+  }
+
+  void PrintPlayerRecord() {
+    ClearRows(console_, 21, 23, 1, 80);
+    CenterText(console_, 23, "Printing record number" + PlainForm(records_.CurrentPosition()));
+    console_.Present();
+    PrintPlayerLines(state_.printer, record_);
+    state_.printer.FinishJob();
+  }
+
+  RosterState& state_;
+  Console& console_;
+  KeyedRecordFile& records_;
+  PlayerBuffer& record_;
+};
+
+}  // namespace
+
+void ViewRoster(RosterState& state) { RosterBrowser(state).Run(); }
+
+}  // namespace clubdex

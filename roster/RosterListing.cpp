@@ -1,0 +1,70 @@
+#include "RosterListing.h"
+
+#include <string>
+
+#include "KeyTexts.h"
+#include "PlayerPrinting.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+bool ConfirmListing(Console& console) {
+  ClearWorkArea(console);
+  CenterText(console, 2, "L I S T  P L A Y E R S  A N D  P L A Y E R  D A T A ");
+  CenterText(console, 4, "Press <Enter> to print a list of all Records");
+  CenterText(console, 5, "Press <Esc> to return to Main Menu");
+  do {
+    WaitKey(console);
+  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
+  return console.LastKey() == kEnterKey;
+}
+
+void PrintHeading(Printer& printer) {
+  printer.PrinterTab(2);
+  printer.PrinterText(std::string(75, '='), true);
+  printer.PrinterTab(20);
+  printer.PrinterText("PRINTING A LIST OF ALL PLAYERS AND DATA ", true);
+  printer.PrinterTab(2);
+  printer.PrinterText(std::string(75, '='), true);
+}
+
+// False when the user stopped the listing with Esc.
+bool PrintAllPlayers(RosterState& state) {
+  Console& console = state.console;
+  KeyedRecordFile& records = state.records;
+  const int end = records.RecordCount();
+  for (int& position = records.CurrentPosition() = 1; position <= end; ++position) {
+    records.ReadAtPosition(position, state.playerBuffer);
+    CenterText(console, 10, "Printing Record number" + PlainForm(position) + " of" +
+                                PlainForm(records.RecordCount()));
+    CenterText(console, 16, "Press <Esc> to stop printing");
+    if (console.ReadKey() == kEscKey) {
+      CenterText(console, 16, "<Esc> pressed...Printing stopped");
+      return false;
+    }
+    ClearRows(console, 21, 23, 1, 80);
+    CenterText(console, 23, "Printing Record number" + PlainForm(position));
+    PrintFieldBlock(state.printer, state.playerBuffer);
+    state.printer.PrinterTab(2);
+    state.printer.PrinterText(std::string(75, '-'), true);
+    state.printer.PrinterText("", true);
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintRosterList(RosterState& state) {
+  if (!ConfirmListing(state.console)) return;
+  ClearWorkArea(state.console);
+  BlankPlayerRecord(state.playerBuffer);
+  PrintHeading(state.printer);
+  PrintAllPlayers(state);
+  state.printer.FinishJob();
+  CenterText(state.console, 23, "Press any key to continue...");
+  WaitKey(state.console);
+}
+
+}  // namespace clubdex

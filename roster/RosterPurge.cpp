@@ -1,0 +1,132 @@
+#include "RosterPurge.h"
+
+#include <string>
+
+#include "FileOps.h"
+#include "KeyTexts.h"
+#include "OpenAndIndex.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr const char* kWorkFileName = "CdxFILT.DAT";
+constexpr const char* kBackupFileName = "CdxBOOK.BAK";
+constexpr const char* kDeletedFileName = "DELETED.DTA";
+
+bool ConfirmPurge(Console& console, const std::string& dataFileName) {
+  ClearWorkArea(console);
+  CenterText(console, 2, "   D E L E T E  P L A Y E R   R E C O R D S   ");
+  DrawBox(console, LineStyle::Single, 7, 25, 9, 56);
+  CenterText(console, 8, ">>> W A R N I N G <<<");
+  CenterText(console, 11, "This procedure filters " + dataFileName + ", removing ");
+  CenterText(console, 12, "all records marked for deletion.  The records ");
+  CenterText(console, 13, "marked for deletion are added to a sequential ");
+  CenterText(console, 14, "file named DELETED.DTA                        ");
+  CenterText(console, 16, "Press <Enter> to delete " + dataFileName);
+  CenterText(console, 17, "Press <Esc> to return to Main Menu  ");
+  do {
+    WaitKey(console);
+  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
+  return console.LastKey() == kEnterKey;
+}
+
+// One line of DELETED.DTA: every field quoted, separated by commas, CR LF.
+std::string DeletedLine(const std::array<std::string, 12>& fields) {
+  std::string line;
+  for (const std::string& field : fields) {
+    if (!line.empty()) line += ',';
+    line += '"' + field + '"';
+  }
+  return line + "\r\n";
+}
+
+void ShowExportCount(Console& console, int count) {
+  console.LocateCursor(8, 20);
+  console.PutText("Putting", false);
+  console.PutText(count, false);
+  console.PutText("records in ", false);
+  console.PutText(kDeletedFileName, true);
+}
+
+class Purge {
+ public:
+  explicit Purge(RosterState& state)
+      : state_(state),
+        console_(state.console),
+        records_(state.records),
+        directory_(records_.File().Path().parent_path()),
+        // Created empty: what an interrupted purge left there is not ours.
+        work_(directory_ / kWorkFileName, SequentialWriter::Mode::Truncate),
+        deleted_(directory_ / kDeletedFileName, SequentialWriter::Mode::Append) {}
+
+  void Run() {
+    console_.LocateCursor(8, 20);
+    console_.PutText("Putting 0 records in ", false);
+    console_.PutText(kDeletedFileName, true);
+    const int end = records_.RecordCount();
+    for (int& position = records_.CurrentPosition() = 1; position <= end; ++position) {
+      console_.LocateCursor(6, 20);
+      console_.PutText("Checking Record Number:", false);
+      console_.PutText(position, true);
+      console_.PresentIfDue();
+      records_.ReadAtPosition(position, state_.playerBuffer);
+      if (IsMarkedForDeletion(state_.playerBuffer)) {
+        deleted_.Write(DeletedLine(ExportFields(state_.playerBuffer, records_)));
+        ShowExportCount(console_, ++exported_);
+      } else {
+        Keep(state_.playerBuffer);
+      }
+    }
+    KeepRecordsBeyondTheIndex();
+    const std::string& dataFileName = records_.Params().dataFileName;
+    console_.LocateCursor(10, 20);
+    console_.PutText(dataFileName, false);
+    console_.PutText(" now contains", false);
+    console_.PutText(kept_, false);
+    console_.PutText("records", true);
+    records_.Close();
+    work_.Close();
+    deleted_.Close();
+    ReplaceFileKeepingBackup(directory_, records_.Params().fileName, kWorkFileName, kBackupFileName);
+    OpenAndIndex(console_, records_, state_.playerBuffer);
+  }
+
+ private:
+  void Keep(std::span<const char> record) {
+    work_.Write(std::string_view(record.data(), record.size()));
+    ++kept_;
+  }
+
+  // A file larger than the index can hold keeps its unindexed records as
+  // they are, after the others.
+  void KeepRecordsBeyondTheIndex() {
+    std::int64_t total = records_.File().WholeRecords();
+    std::int64_t first = records_.RecordCount() + 1;
+    if (total < first) return;
+    records_.File().ReadSequence(first, total - first + 1,
+                                 [&](std::int64_t, std::span<const char> record) { Keep(record); });
+  }
+
+  RosterState& state_;
+  Console& console_;
+  KeyedRecordFile& records_;
+  std::filesystem::path directory_;
+  SequentialWriter work_;
+  SequentialWriter deleted_;
+  int kept_ = 0;
+  int exported_ = 0;
+};
+
+}  // namespace
+
+void PurgeMarkedRecords(RosterState& state) {
+  if (!ConfirmPurge(state.console, state.records.Params().dataFileName)) return;
+  ClearWorkArea(state.console);
+  Purge(state).Run();
+  CenterText(state.console, 23, "Press any key to continue...");
+  WaitKey(state.console);
+}
+
+}  // namespace clubdex

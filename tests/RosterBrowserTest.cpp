@@ -1,0 +1,210 @@
+#include "RosterBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include "KeyTexts.h"
+#include "RosterFixture.h"
+
+namespace clubdex {
+namespace {
+
+using testing::PlayerBytes;
+using testing::RowSpan;
+
+const std::string kEnter(kEnterKey), kEsc(kEscKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
+
+class RosterBrowserTest : public testing::RosterFixture {
+ protected:
+  // Three players stored out of name order.
+  void OpenThree() {
+    WritePlayers(PlayerBytes("SMITH", "1 Main St") + PlayerBytes("ADAMS", "2 Oak Ave") +
+                 PlayerBytes("JONES", "3 Elm Rd"));
+    Open();
+  }
+
+  void LookUp(const std::string& name) {
+    terminal.TypeKeys(kEnter);
+    terminal.TypeText(name);
+    terminal.TypeKeys(kEnter);
+  }
+
+  std::string ShownName() const { return RowSpan(console.Screen(), 5, 38, 42); }
+  std::string RecordLine() const { return Row(4); }
+};
+
+TEST_F(RosterBrowserTest, LookUpStartsBrowsing) {
+  struct Case {
+    std::string typed;
+    std::string shown;
+  };
+  for (const Case& c : {Case{"jones", "JONES"}, Case{"1", "ADAMS"}, Case{"SMITH", "SMITH"},
+                        Case{"smith  ", "SMITH"}}) {
+    SCOPED_TRACE(c.typed);
+    OpenThree();
+    LookUp(c.typed);
+    RunUntilScriptEnds(ViewRoster);
+    EXPECT_EQ(ShownName(), c.shown);
+  }
+}
+
+TEST_F(RosterBrowserTest, LeadingBlankOneIsANameAndNotFoundKeepsThePosition) {
+  OpenThree();
+  state->records.CurrentPosition() = 2;
+  LookUp(" 1");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(ShownName(), "JONES");
+}
+
+TEST_F(RosterBrowserTest, PagingWrapsAroundBothWays) {
+  OpenThree();
+  LookUp("1");
+  // A moment between keys lets each screen reach the terminal.
+  for (const std::string& key : {kPgUp, kPgUp, kPgDn, kPgDn}) {
+    terminal.AdvanceClock(0.1);
+    terminal.TypeKeys(key);
+  }
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(ShownName(), "ADAMS");
+  // Every pass was shown: check the sequence of names the user saw.
+  std::vector<std::string> seen;
+  for (const ScreenModel& screen : terminal.PresentedHistory()) {
+    std::string name = RowSpan(screen, 5, 38, 42);
+    if (RowSpan(screen, 21, 21, 59).find("<E>dit") != std::string::npos &&
+        (seen.empty() || seen.back() != name)) {
+      seen.push_back(name);
+    }
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"ADAMS", "SMITH", "JONES", "SMITH", "ADAMS"}));
+}
+
+TEST_F(RosterBrowserTest, OneRecordWrapsToItself) {
+  WritePlayers(PlayerBytes("SOLO"));
+  Open();
+  LookUp("1");
+  terminal.TypeKeys(kPgDn);
+  terminal.TypeKeys(kPgUp);
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(RowSpan(console.Screen(), 5, 38, 41), "SOLO");
+  EXPECT_EQ(RowSpan(console.Screen(), 4, 7, 32), "    Record Number: 1 of 1 ");
+}
+
+TEST_F(RosterBrowserTest, MarkAndUnmarkAreStoredInTheShownRecord) {
+  OpenThree();
+  LookUp("jones");
+  terminal.TypeKeys("m");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(DataFile()[3 * 211 - 1], '*');
+  EXPECT_EQ(DataFile()[211 - 1], ' ');
+  EXPECT_NE(Row(19).find(">>> This Record is Marked for Deletion <<<"), std::string::npos);
+
+  terminal.TypeKeys(kEnter);
+  terminal.TypeText("jones");
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("U");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(DataFile(), PlayerBytes("SMITH", "1 Main St") + PlayerBytes("ADAMS", "2 Oak Ave") +
+                            PlayerBytes("JONES", "3 Elm Rd"));
+  EXPECT_EQ(Row(19), "");
+}
+
+TEST_F(RosterBrowserTest, EditAndSaveShowsTheStoredRecordAtOnce) {
+  OpenThree();
+  LookUp("adams");
+  terminal.TypeKeys("e");
+  terminal.TypeText("9 New St");
+  terminal.TypeKeys(kPgDn);
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("S");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(DataFile().substr(211, 211), PlayerBytes("ADAMS", "9 New St"));
+  EXPECT_EQ(RowSpan(console.Screen(), 6, 38, 45), "9 New St");
+  EXPECT_EQ(RowSpan(console.Screen(), 2, 19, 61), "  V I E W    P L A Y E R    R E C O R D S  ");
+}
+
+TEST_F(RosterBrowserTest, RecordNumberLineLeavesNothingBehind) {
+  std::string bytes;
+  for (int i = 1; i <= 12; ++i) bytes += PlayerBytes("P" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  WritePlayers(bytes);
+  Open();
+  console.LocateCursor(4, 7);
+  console.PutText(std::string(69, 'x'), false);
+  LookUp("P12");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(RowSpan(console.Screen(), 4, 7, 75), "    Record Number: 12 of 12 " + std::string(41, ' '));
+}
+
+TEST_F(RosterBrowserTest, OtherKeyGivesTheMessageAndKeepsThePosition) {
+  OpenThree();
+  LookUp("jones");
+  terminal.TypeKeys("x");
+  terminal.AdvanceClock(0.1);
+  terminal.TypeKeys("x");  // answers the message
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(ShownName(), "JONES");
+  bool messageShown = false;
+  for (const ScreenModel& screen : terminal.PresentedHistory()) {
+    messageShown |= screen.RowText(22).find("Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>") !=
+                    std::string::npos;
+  }
+  EXPECT_TRUE(messageShown);
+}
+
+TEST_F(RosterBrowserTest, EmptyNameAndEmptyFileGiveMessages) {
+  struct Case {
+    std::string players;
+    std::string typed;
+    std::string message;
+  };
+  for (const Case& c : {Case{"", "1", "There are no records in the ClubdexM.Dat file"},
+                        Case{"", "SMITH", "There are no records in the ClubdexM.Dat file"},
+                        Case{PlayerBytes("SMITH"), "", "You MUST enter a Team Name or 1"}}) {
+    SCOPED_TRACE(c.message);
+    WritePlayers(c.players);
+    Open();
+    LookUp(c.typed);
+    RunUntilScriptEnds(ViewRoster);
+    EXPECT_NE(ShownRow(22).find(c.message), std::string::npos) << ShownRow(22);
+  }
+}
+
+TEST_F(RosterBrowserTest, PositionPastTheEndWrapsBeforeTheFirstPass) {
+  OpenThree();
+  state->records.CurrentPosition() = 4;  // as a full listing leaves it
+  LookUp("NOBODY");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(ShownName(), "ADAMS");
+}
+
+TEST_F(RosterBrowserTest, SameNameTwiceShowsEachRecordOnce) {
+  WritePlayers(PlayerBytes("TWIN", "first") + PlayerBytes("TWIN", "second"));
+  Open();
+  LookUp("1");
+  terminal.TypeKeys("m");
+  terminal.TypeKeys(kPgDn);
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(RowSpan(console.Screen(), 6, 38, 43), "second");
+  EXPECT_EQ(DataFile(), PlayerBytes("TWIN", "first", '*') + PlayerBytes("TWIN", "second"));
+}
+
+TEST_F(RosterBrowserTest, PrintsOneRecordInSeventeenLines) {
+  WritePlayers(PlayerBytes("ADAMS", "2 Oak Ave"));
+  Open();
+  LookUp("1");
+  terminal.TypeKeys("p");
+  RunUntilScriptEnds(ViewRoster);
+  std::vector<std::string> lines = PrintedLines();
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[0], " " + std::string(75, '-'));
+  EXPECT_EQ(lines[1], "          |  PRINTING AN INDIVIDUAL PLAYER'S RECORD  |");
+  EXPECT_EQ(lines[2], " " + std::string(75, '-'));
+  EXPECT_EQ(lines[3], std::string(9, ' ') + "               Player Name: ADAMS" + std::string(20, ' '));
+  EXPECT_EQ(lines[4], std::string(9, ' ') + "            Street Address: 2 Oak Ave" + std::string(16, ' '));
+  EXPECT_EQ(lines[13], std::string(9, ' ') + "     Physical Restrictions: " + std::string(30, ' '));
+  EXPECT_EQ(lines[14], std::string(9, ' ') + std::string(65, '-'));
+  EXPECT_EQ(lines[15], "");
+  EXPECT_EQ(lines[16], "");
+  EXPECT_EQ(printer.FinishedJobs(), 1);
+}
+
+}  // namespace
+}  // namespace clubdex
