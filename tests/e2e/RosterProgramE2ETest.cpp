@@ -198,6 +198,50 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
   EXPECT_EQ(session->Text(6, 38, 12), "12 Rue Haute");
 }
 
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
+  WriteFile(dir.Path() / "ClubdexM.Dat",
+            Player("SMITH") + Player("ADAMS") + Player("JONES"));
+  StartAtMenu();
+  session->Send("v");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
+  session->Send("jones");
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 2 of 3"));
+  session->Send("p");
+  ASSERT_TRUE(session->WaitForRow(21, "<E>dit"));
+  session->Send("m");
+  ASSERT_TRUE(session->WaitForRow(19, ">>> This Record is Marked for Deletion <<<"));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+
+  std::string printed = ReadAll(dir.Path() / "PRINTER.TXT");
+  int lines = 0;
+  for (std::size_t at = 0; (at = printed.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  EXPECT_EQ(lines, 17);
+  EXPECT_NE(printed.find("Player Name: JONES"), std::string::npos);
+
+  session->Send("4");
+  ASSERT_TRUE(session->WaitForRow(8, ">>> W A R N I N G <<<"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+  EXPECT_NE(session->Row(10).find("ClubdexM.Dat now contains 2 records"), std::string::npos);
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(4, "There are 2 records in the ClubdexM.Dat file"));
+  session->Send(Keys::Esc);
+  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+
+  EXPECT_EQ(ReadAll(dir.Path() / "ClubdexM.Dat"), Player("ADAMS") + Player("SMITH"));
+  EXPECT_EQ(ReadAll(dir.Path() / "DELETED.DTA"),
+            "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+}
+
 // Every code of the IBM PC character set is drawn as its glyph; no control
 // byte from a data file reaches the terminal.
 TEST(ScreenProbeE2E, AllCodesShowAsGlyphs) {
