@@ -242,6 +242,39 @@ TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
             "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
 }
 
+// Raw bytes that are also terminal controls; curses' own motions aside.
+bool HasRawControlByte(const std::string& raw) {
+  for (char c : raw) {
+    auto byte = static_cast<unsigned char>(c);
+    bool allowed = byte == 0x1b || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t';
+    if ((byte < 0x20 && !allowed) || byte == 0x7f) return true;
+  }
+  return false;
+}
+
+TEST_F(RosterProgramE2E, ControlBytesInNamesShowAsGlyphs) {
+  std::string first = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c";
+  std::string second = "\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f";
+  WriteFile(dir.Path() / "ClubdexM.Dat", Player(first) + Player(second));
+  StartAtMenu();
+  session->Send("2");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+  session->Send(Keys::Enter);
+  session->Send("1");
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 2"));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_EQ(session->Text(5, 38, 12),
+            "\u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640");
+  session->Send(Keys::PgDn);
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 2 of 2"));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_EQ(session->Text(5, 38, 20),
+            "\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193"
+            "\u2192\u2190\u221f\u2194\u25b2\u25bc\u2302");
+  EXPECT_FALSE(HasRawControlByte(session->Raw()));
+}
+
 // Every code of the IBM PC character set is drawn as its glyph; no control
 // byte from a data file reaches the terminal.
 TEST(ScreenProbeE2E, AllCodesShowAsGlyphs) {
@@ -259,13 +292,7 @@ TEST(ScreenProbeE2E, AllCodesShowAsGlyphs) {
   CellColors reverse = s.Colors(14, 1);
   EXPECT_EQ(reverse.ShownFg().index, 0);
   EXPECT_EQ(reverse.ShownBg().index, 7);
-  for (char c : s.Raw()) {
-    auto byte = static_cast<unsigned char>(c);
-    // Escape sequences and the cursor motions curses itself may use.
-    bool control = byte < 0x20 && byte != 0x1b && byte != '\r' && byte != '\n' && byte != '\b' &&
-                   byte != '\t';
-    EXPECT_FALSE(control || byte == 0x7f) << "raw control byte " << int(byte);
-  }
+  EXPECT_FALSE(HasRawControlByte(s.Raw()));
   s.Send(" ");
   EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(0));
 }
