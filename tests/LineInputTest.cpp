@@ -119,7 +119,7 @@ TEST_F(LineInputTest, EditingKeys) {
       {"esc erases line", {"a", "b", left, esc, "c"}, "c"},
       {"tab to multiple of 8", {"a", "b", tab, "c"}, "ab      c"},
       {"tab at multiple of 8", {"a", "b", home, tab}, "        ab"},
-      {"other keys do nothing", {"a", f1, up, "\x01", "b"}, "ab"},
+      {"other keys do nothing", {"a", f1, up, "\x01", "\x7f", "b"}, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

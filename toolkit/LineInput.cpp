@@ -82,7 +82,7 @@ class LineEditor {
       position_ = 0;
     } else if (key == kTabKey) {
       Insert(std::string(kTabWidth - position_ % kTabWidth, ' '));
-    } else if (code >= 32) {
+    } else if (code >= 32 && code != 127) {  // 127 is Ctrl+Backspace, not a character
       Enter(key[0]);
     }
   }
