@@ -15,12 +15,12 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 [[noreturn]] void RaiseFromErrno() { throw Failure(FailureFromErrno(errno)); }
 
-void SyncDirectory(const std::filesystem::path& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const std::filesystem::path& directory, FileIo& io) {
+  int fd = io.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) RaiseFromErrno();
-  int result = ::fsync(fd);
+  int result = io.Sync(fd);
   int error = errno;
-  ::close(fd);
+  io.Close(fd);
   if (result != 0) {
     errno = error;
     RaiseFromErrno();
@@ -29,15 +29,16 @@ void SyncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode) {
+SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io)
+    : io_(io) {
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Truncate ? O_TRUNC : O_APPEND);
-  fd_ = ::open(path.c_str(), flags, 0644);
+  fd_ = io_.Open(path.c_str(), flags, 0644);
   if (fd_ < 0) RaiseFromErrno();
   buffer_.reserve(kBufferSize);
 }
 
 SequentialWriter::~SequentialWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) io_.Close(fd_);
 }
 
 void SequentialWriter::Write(std::string_view bytes) {
@@ -48,7 +49,7 @@ void SequentialWriter::Write(std::string_view bytes) {
 void SequentialWriter::Flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
-    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    ssize_t put = io_.Write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) RaiseFromErrno();
     done += static_cast<std::size_t>(put);
@@ -59,29 +60,30 @@ void SequentialWriter::Flush() {
 void SequentialWriter::Close() {
   if (fd_ < 0) return;
   Flush();
-  if (::fsync(fd_) != 0) RaiseFromErrno();
+  if (io_.Sync(fd_) != 0) RaiseFromErrno();
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) RaiseFromErrno();
+  if (io_.Close(fd) != 0) RaiseFromErrno();
 }
 
 void ReplaceFileKeepingBackup(const std::filesystem::path& directory, const std::string& fileName,
-                              const std::string& workName, const std::string& backupName) {
+                              const std::string& workName, const std::string& backupName,
+                              FileIo& io) {
   const std::filesystem::path file = directory / fileName;
   const std::filesystem::path work = directory / workName;
   const std::filesystem::path backup = directory / backupName;
   // A second name for the old file, rather than a rename, so that fileName
   // never goes missing; a file system without hard links gets the renames.
-  if (::link(file.c_str(), backup.c_str()) != 0) {
+  if (io.Link(file.c_str(), backup.c_str()) != 0) {
     if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) RaiseFromErrno();
     if (::access(backup.c_str(), F_OK) == 0) throw Failure(FailureCode::FileAlreadyExists);
-    if (::rename(file.c_str(), backup.c_str()) != 0) RaiseFromErrno();
+    if (io.Rename(file.c_str(), backup.c_str()) != 0) RaiseFromErrno();
   }
-  SyncDirectory(directory);
-  if (::rename(work.c_str(), file.c_str()) != 0) RaiseFromErrno();
-  SyncDirectory(directory);
-  if (::unlink(backup.c_str()) != 0) RaiseFromErrno();
-  SyncDirectory(directory);
+  SyncDirectory(directory, io);
+  if (io.Rename(work.c_str(), file.c_str()) != 0) RaiseFromErrno();
+  SyncDirectory(directory, io);
+  if (io.Unlink(backup.c_str()) != 0) RaiseFromErrno();
+  SyncDirectory(directory, io);
 }
 
 }  // namespace clubdex

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileIo.h"
+
 namespace clubdex {
 
 // Writes a file from its start (truncating it) or at its end, through a
@@ -12,7 +14,7 @@ class SequentialWriter {
  public:
   enum class Mode { Truncate, Append };
 
-  SequentialWriter(const std::filesystem::path& path, Mode mode);
+  SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io = FileIo::System());
   ~SequentialWriter();
   SequentialWriter(const SequentialWriter&) = delete;
   SequentialWriter& operator=(const SequentialWriter&) = delete;
@@ -24,6 +26,7 @@ class SequentialWriter {
  private:
   void Flush();
 
+  FileIo& io_;
   int fd_ = -1;
   std::string buffer_;
 };
@@ -34,6 +37,7 @@ class SequentialWriter {
 // old or the new file. A backupName that already exists is "File already
 // exists" and nothing is changed.
 void ReplaceFileKeepingBackup(const std::filesystem::path& directory, const std::string& fileName,
-                              const std::string& workName, const std::string& backupName);
+                              const std::string& workName, const std::string& backupName,
+                              FileIo& io = FileIo::System());
 
 }  // namespace clubdex

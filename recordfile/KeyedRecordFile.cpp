@@ -1,13 +1,47 @@
 #include "KeyedRecordFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+
+#include "Failure.h"
 
 namespace clubdex {
 
-KeyedRecordFile::KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params)
-    : params_(std::move(params)), file_(directory / params_.fileName, params_.recordLength) {}
+KeyedRecordFile::KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params,
+                                 FileIo& io)
+    : params_(std::move(params)),
+      directory_(directory),
+      io_(io),
+      file_(directory / params_.fileName, params_.recordLength, io) {}
+
+KeyedRecordFile::~KeyedRecordFile() { Release(); }
 
 void KeyedRecordFile::Open() { file_.Open(); }
+
+bool KeyedRecordFile::Lock() {
+  if (lockFd_ >= 0) return true;
+  std::filesystem::path lockPath = directory_ / (params_.fileName + ".lock");
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw Failure(FailureFromErrno(errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return false;
+    throw Failure(FailureFromErrno(error));
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+void KeyedRecordFile::Release() {
+  file_.Close();
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
 
 void KeyedRecordFile::LoadIndex(std::span<char> record) {
   recordCount_ = static_cast<int>(std::min<std::int64_t>(file_.WholeRecords(), kMaxRecords));

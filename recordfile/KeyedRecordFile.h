@@ -27,13 +27,27 @@ struct RecordFileParams {
 // work from. Knows nothing of the screen.
 class KeyedRecordFile {
  public:
-  KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params);
+  KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params,
+                  FileIo& io = FileIo::System());
+  ~KeyedRecordFile();
+  KeyedRecordFile(const KeyedRecordFile&) = delete;
+  KeyedRecordFile& operator=(const KeyedRecordFile&) = delete;
 
   const RecordFileParams& Params() const { return params_; }
   RecordFile& File() { return file_; }
+  FileIo& Io() { return io_; }
+  const std::filesystem::path& Directory() const { return directory_; }
 
   void Open();
   void Close() { file_.Close(); }
+
+  // Takes this program's exclusive hold on its data file: a lock on a small
+  // file beside it, which no purge replaces. False when another program
+  // holds it. The hold lasts until Release or the end of the process.
+  bool Lock();
+  bool IsLocked() const { return lockFd_ >= 0; }
+  // Closes the data file and gives up the hold, before a hand-over.
+  void Release();
 
   // Counts the whole records of the open file (at most kMaxRecords) and
   // fills the index from their keys in file order; record ends up holding the
@@ -67,8 +81,11 @@ class KeyedRecordFile {
   std::string_view Probe(int position) const;
 
   RecordFileParams params_;
+  std::filesystem::path directory_;
+  FileIo& io_;
   RecordFile file_;
   NameIndex index_;
+  int lockFd_ = -1;
   int recordCount_ = 0;
   int foundPosition_ = 0;
   int currentPosition_ = 0;

@@ -6,8 +6,23 @@
 
 namespace clubdex {
 
+namespace {
+
+// Another program has the data file: say so, wait for a key and end without
+// touching it.
+[[noreturn]] void EndAsFileInUse(Console& console, const std::string& dataFileName) {
+  CenterText(console, 18, dataFileName + " is in use by another program");
+  CenterText(console, 23, "Press any key to continue...");
+  console.SetCursorShape(false);
+  while (console.ReadKey().empty()) console.WaitForKey();
+  ExitThrough(console.Backend(), 1);
+}
+
+}  // namespace
+
 void OpenAndIndex(Console& console, KeyedRecordFile& records, std::span<char> recordBuffer) {
   const RecordFileParams& params = records.Params();
+  if (!records.Lock()) EndAsFileInUse(console, params.dataFileName);
   if (params.closeAllBeforeOpen) records.Close();
   records.Open();
   if (records.File().WholeRecords() == 0) {

@@ -31,19 +31,19 @@ std::size_t ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
 
 }  // namespace
 
-RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength)
-    : path_(std::move(path)), recordLength_(recordLength) {}
+RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, FileIo& io)
+    : path_(std::move(path)), recordLength_(recordLength), io_(io) {}
 
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Open() {
   Close();
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = io_.Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) RaiseFromErrno();
 }
 
 void RecordFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) io_.Close(fd_);
   fd_ = -1;
 }
 
@@ -63,12 +63,13 @@ void RecordFile::Write(std::int64_t n, std::span<const char> record) {
   std::size_t done = 0;
   off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(recordLength_));
   while (done < recordLength_) {
-    ssize_t put = ::pwrite(fd_, record.data() + done, recordLength_ - done, offset + done);
+    ssize_t put = io_.PWrite(fd_, record.data() + done, recordLength_ - done,
+                             offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) RaiseFromErrno();
     done += static_cast<std::size_t>(put);
   }
-  if (::fdatasync(fd_) != 0) RaiseFromErrno();
+  if (io_.DataSync(fd_) != 0) RaiseFromErrno();
 }
 
 void RecordFile::ReadSequence(

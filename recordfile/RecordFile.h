@@ -6,6 +6,8 @@
 #include <functional>
 #include <span>
 
+#include "FileIo.h"
+
 namespace clubdex {
 
 // A file of fixed-length records with no header, opened for random-access
@@ -13,7 +15,8 @@ namespace clubdex {
 // Every failure of the file system is raised as a Failure.
 class RecordFile {
  public:
-  RecordFile(std::filesystem::path path, std::size_t recordLength);
+  RecordFile(std::filesystem::path path, std::size_t recordLength,
+             FileIo& io = FileIo::System());
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -43,6 +46,7 @@ class RecordFile {
  private:
   std::filesystem::path path_;
   std::size_t recordLength_;
+  FileIo& io_;
   int fd_ = -1;
 };
 

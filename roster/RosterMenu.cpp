@@ -54,7 +54,7 @@ void RunMainMenu(RosterState& state) {
   MenuDefinition menu = RosterMenuDefinition(state);
   MenuHooks hooks{
       .onDraw = [&state] { state.insertMode = true; },
-      .closeFiles = [&state] { state.records.Close(); },
+      .closeFiles = [&state] { state.records.Release(); },
   };
   RunSuiteMenu(state.console, state.programs, menu, hooks);
 }

@@ -30,7 +30,8 @@ RosterState::RosterState(Console& console, const RosterOptions& options)
     : console(console),
       ownPrinterPort(SystemPrinterUnlessGiven(options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
-      records(options.dataDirectory, RosterFileParams()),
+      records(options.dataDirectory, RosterFileParams(),
+              options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
       programs(options.programDirectories) {}
 
 void RunRosterProgram(Console& console, const RosterOptions& options) {
@@ -41,7 +42,7 @@ void RunRosterProgram(Console& console, const RosterOptions& options) {
         ShowWelcomeAndIndex(state);
         RunMainMenu(state);
       },
-      [&] { state.records.Close(); });
+      [&] { state.records.Release(); });
 }
 
 }  // namespace clubdex

@@ -22,6 +22,8 @@ struct RosterOptions {
   std::vector<std::filesystem::path> programDirectories;
   // Where printing goes; the system printer (see SystemPrinterPort) if null.
   PrinterPort* printerPort = nullptr;
+  // The file-system calls that change files; the plain system calls if null.
+  FileIo* fileIo = nullptr;
 };
 
 // The program-wide state of the roster program for one run.

@@ -56,10 +56,10 @@ class Purge {
       : state_(state),
         console_(state.console),
         records_(state.records),
-        directory_(records_.File().Path().parent_path()),
+        directory_(records_.Directory()),
         // Created empty: what an interrupted purge left there is not ours.
-        work_(directory_ / kWorkFileName, SequentialWriter::Mode::Truncate),
-        deleted_(directory_ / kDeletedFileName, SequentialWriter::Mode::Append) {}
+        work_(directory_ / kWorkFileName, SequentialWriter::Mode::Truncate, records_.Io()),
+        deleted_(directory_ / kDeletedFileName, SequentialWriter::Mode::Append, records_.Io()) {}
 
   void Run() {
     console_.LocateCursor(8, 20);
@@ -89,7 +89,8 @@ class Purge {
     records_.Close();
     work_.Close();
     deleted_.Close();
-    ReplaceFileKeepingBackup(directory_, records_.Params().fileName, kWorkFileName, kBackupFileName);
+    ReplaceFileKeepingBackup(directory_, records_.Params().fileName, kWorkFileName, kBackupFileName,
+                             records_.Io());
     OpenAndIndex(console_, records_, state_.playerBuffer);
   }
 

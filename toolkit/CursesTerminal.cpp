@@ -77,6 +77,9 @@ class SignalWatch {
       Install(kTerminationSignals[i], OnTerminationSignal, &saved_[i]);
     }
     Install(SIGWINCH, OnWindowChange, &saved_.back());
+    // A write past the file size limit then fails like a full disk, with
+    // the failure report, instead of killing the program mid-record.
+    std::signal(SIGXFSZ, SIG_IGN);
   }
 
   ~SignalWatch() {
