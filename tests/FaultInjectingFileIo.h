@@ -1,0 +1,76 @@
+#pragma once
+
+#include <csignal>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "FileIo.h"
+
+namespace clubdex::testing {
+
+// Counts the file-system calls that change files and, at a chosen one, makes
+// it fail with an errno or kills the process just before it happens, the way
+// a power cut or kill -9 would.
+class FaultInjectingFileIo : public FileIo {
+ public:
+  enum class Fault { None, Fail, Kill };
+
+  void FailAt(int operation, int error) {
+    fault_ = Fault::Fail;
+    at_ = operation;
+    error_ = error;
+  }
+  void KillAt(int operation) {
+    fault_ = Fault::Kill;
+    at_ = operation;
+  }
+  int Count() const { return count_; }
+  const std::vector<std::string>& Log() const { return log_; }
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    return Step("open", path) ? FileIo::Open(path, flags, mode) : -1;
+  }
+  ssize_t PWrite(int fd, const void* bytes, size_t length, off_t offset) override {
+    return Step("pwrite") ? FileIo::PWrite(fd, bytes, length, offset) : -1;
+  }
+  ssize_t Write(int fd, const void* bytes, size_t length) override {
+    return Step("write") ? FileIo::Write(fd, bytes, length) : -1;
+  }
+  int Sync(int fd) override { return Step("fsync") ? FileIo::Sync(fd) : -1; }
+  int DataSync(int fd) override { return Step("fdatasync") ? FileIo::DataSync(fd) : -1; }
+  int Close(int fd) override {
+    if (Step("close")) return FileIo::Close(fd);
+    FileIo::Close(fd);  // a failed close still releases the descriptor
+    return -1;
+  }
+  int Link(const char* from, const char* to) override {
+    return Step("link", to) ? FileIo::Link(from, to) : -1;
+  }
+  int Rename(const char* from, const char* to) override {
+    return Step("rename", to) ? FileIo::Rename(from, to) : -1;
+  }
+  int Unlink(const char* path) override { return Step("unlink", path) ? FileIo::Unlink(path) : -1; }
+
+ private:
+  // False when this call is to fail.
+  bool Step(const char* what, const char* path = "") {
+    ++count_;
+    log_.push_back(std::string(what) + " " + path);
+    if (count_ != at_) return true;
+    if (fault_ == Fault::Kill) ::raise(SIGKILL);
+    if (fault_ == Fault::Fail) {
+      errno = error_;
+      return false;
+    }
+    return true;
+  }
+
+  Fault fault_ = Fault::None;
+  int at_ = 0;
+  int error_ = 0;
+  int count_ = 0;
+  std::vector<std::string> log_;
+};
+
+}  // namespace clubdex::testing
