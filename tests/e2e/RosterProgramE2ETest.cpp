@@ -120,13 +120,15 @@ TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(3));
 }
 
-TEST_F(RosterProgramE2E, SigtermAtMenuRestoresTerminal) {
-  StartAtMenu();
-  session->Kill(SIGTERM);
-  ExitStatus status = session->WaitForExit();
-  EXPECT_EQ(status.kind, ExitStatus::Kind::Exited);
-  EXPECT_NE(status.code, 0);
-  ExpectSaneTerminalAfterExit();
+TEST_F(RosterProgramE2E, TerminationSignalsRestoreTerminal) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    StartAtMenu();
+    session->Kill(signal);
+    ExitStatus status = session->WaitForExit();
+    EXPECT_EQ(status, ExitStatus::Exited(128 + signal));
+    ExpectSaneTerminalAfterExit();
+  }
 }
 
 TEST_F(RosterProgramE2E, SmallTerminalShowsNoticeAndKeepsScreen) {
