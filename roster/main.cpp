@@ -1,22 +1,14 @@
-#include <cstdio>
-#include <exception>
-
-#include "Console.h"
-#include "CursesTerminal.h"
-#include "ProgramHandOver.h"
+#include "ProgramMain.h"
 #include "RosterProgram.h"
 
-int main() {
-  clubdex::CursesTerminal terminal;
-  clubdex::Console console(terminal);
-  clubdex::RosterOptions options;
-  options.programDirectories.push_back(".");
-  if (auto own = clubdex::RunningProgramDirectory()) options.programDirectories.push_back(*own);
-  try {
-    clubdex::RunRosterProgram(console, options);
-  } catch (const std::exception& error) {
-    // Only a failure inside the failure report itself gets here.
-    terminal.Exit(1);
-  }
-  terminal.Exit(0);
+int main(int argc, char** argv) {
+  const clubdex::ProgramIdentity identity{
+      "ClubdexM", "Clubdex roster: keeps the records of a sports team's players.", CLUBDEX_VERSION};
+  return clubdex::RunOnTerminal(
+      argc, argv, identity,
+      [](clubdex::Console& console, const std::vector<std::filesystem::path>& programDirectories) {
+        clubdex::RosterOptions options;
+        options.programDirectories = programDirectories;
+        clubdex::RunRosterProgram(console, options);
+      });
 }

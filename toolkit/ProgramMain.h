@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Console.h"
+
+namespace clubdex {
+
+// What a program's main() does: answers the command line, then runs the
+// program on the real terminal in the current directory, finding the suite's
+// other programs there and beside itself.
+int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
+                  const std::function<void(Console&, const std::vector<std::filesystem::path>&)>& run);
+
+}  // namespace clubdex
