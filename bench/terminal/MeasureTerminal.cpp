@@ -1,66 +1,180 @@
-// Measures the built roster program in a pseudo-terminal, as a person would
-// meet it: time from start to the menu, and what an idle menu costs.
+// Measures the built programs in a pseudo-terminal, as a person meets them:
+// time from start to the menu, what an idle menu costs, how long a key takes
+// to its finished screen, and a purge of a full file. Prints a Markdown table.
 // Usage: measure_terminal <bin-dir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "PtySession.h"
 
 namespace {
 
+using clubdex::e2e::Keys::Enter;
+using clubdex::e2e::Keys::Esc;
+using clubdex::e2e::Keys::PgDn;
 using clubdex::e2e::PtyOptions;
 using clubdex::e2e::PtySession;
 using clubdex::e2e::TempDir;
 using Clock = std::chrono::steady_clock;
 
+constexpr int kFullFile = 32767;
+constexpr int kRepeats = 20;
+
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void WritePlayers(const std::filesystem::path& file, int count) {
+void WriteRecords(const std::filesystem::path& file, int count, std::size_t length, int marked = 0) {
   std::ofstream out(file, std::ios::binary);
   for (int i = 0; i < count; ++i) {
     std::string record = "PLAYER " + std::to_string((i * 7919) % 100000);
-    record.resize(211, ' ');
+    record.resize(length, ' ');
+    if (i < marked) record[210] = '*';
     out << record;
   }
 }
 
-// Start to the welcome screen's key prompt, then a key to the drawn menu.
-void MeasureStart(const std::string& program, int records) {
-  TempDir dir;
-  WritePlayers(dir.Path() / "ClubdexM.Dat", records);
+struct Timing {
+  double median;
+  double worst;
+};
+
+Timing Summarise(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.back()};
+}
+
+void Row(const std::string& what, const std::string& result) {
+  std::printf("| %s | %s |\n", what.c_str(), result.c_str());
+}
+
+std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+// Sends keys and returns the milliseconds until the row shows text.
+double TimeKey(PtySession& session, std::string_view keys, int row, std::string_view text) {
   Clock::time_point start = Clock::now();
-  PtySession session(PtyOptions{.program = program, .workDir = dir.Path()});
+  session.Send(keys);
+  if (!session.WaitForRow(row, text)) return -1;
+  return MillisecondsSince(start);
+}
+
+struct Program {
+  std::string path;
+  std::string dataFile;
+  std::size_t recordLength;
+};
+
+void MeasureStart(const Program& program, int records) {
+  TempDir dir;
+  WriteRecords(dir.Path() / program.dataFile, records, program.recordLength);
+  Clock::time_point start = Clock::now();
+  PtySession session(PtyOptions{.program = program.path, .workDir = dir.Path()});
   if (!session.WaitForRow(23, "Press any key to continue...")) return;
   double toWelcome = MillisecondsSince(start);
-  Clock::time_point keyAt = Clock::now();
-  session.Send(" ");
-  if (!session.WaitForRow(15, "8 - <Q>uit")) return;
-  double toMenu = MillisecondsSince(keyAt);
-  std::printf("| start to menu, %d records | %.1f ms (welcome %.1f ms + key to menu %.1f ms) |\n",
-              records, toWelcome + toMenu, toWelcome, toMenu);
+  double toMenu = TimeKey(session, " ", 6, "Press <Esc> to quit");
+  Row("start to menu, " + program.dataFile + ", " + std::to_string(records) + " records",
+      Format("%.1f ms (welcome screen %.1f ms, key to menu %.1f ms)", toWelcome + toMenu, toWelcome,
+             toMenu));
   session.Send("q");
+}
+
+std::unique_ptr<PtySession> StartAtMenu(const std::string& program, const std::filesystem::path& dir) {
+  auto session = std::make_unique<PtySession>(PtyOptions{.program = program, .workDir = dir});
+  (void)session->WaitForRow(23, "Press any key to continue...");
+  session->Send(" ");
+  (void)session->WaitForRow(6, "Press <Esc> to quit");
+  return session;
 }
 
 void MeasureIdle(const std::string& program, int seconds) {
   TempDir dir;
-  PtySession session(PtyOptions{.program = program, .workDir = dir.Path()});
-  if (!session.WaitForRow(23, "Press any key to continue...")) return;
-  session.Send(" ");
-  if (!session.WaitForRow(15, "8 - <Q>uit")) return;
+  auto started = StartAtMenu(program, dir.Path());
+  PtySession& session = *started;
   session.PumpFor(std::chrono::milliseconds(500));
   double cpuBefore = session.CpuSeconds();
   std::size_t bytesBefore = session.BytesReceived();
   session.PumpFor(std::chrono::seconds(seconds));
   double cpu = session.CpuSeconds() - cpuBefore;
   double bytes = static_cast<double>(session.BytesReceived() - bytesBefore);
-  std::printf("| idle at the menu, %d s | %.3f %% of one core, %.1f bytes/s |\n", seconds,
-              100.0 * cpu / seconds, bytes / seconds);
+  Row("idle at the menu for " + std::to_string(seconds) + " s",
+      Format("%.3f %% of one core, %.1f bytes/s to the terminal", 100.0 * cpu / seconds, bytes / seconds));
+  session.Send("q");
+}
+
+void MeasureKeys(const std::string& program) {
+  TempDir dir;
+  WriteRecords(dir.Path() / "ClubdexM.Dat", kFullFile, 211);
+  auto started = StartAtMenu(program, dir.Path());
+  PtySession& session = *started;
+
+  std::vector<double> menu, esc;
+  for (int i = 0; i < kRepeats; ++i) {
+    menu.push_back(TimeKey(session, "3", 4, "Press <Enter> to print a list of all Records"));
+    esc.push_back(TimeKey(session, Esc, 6, "Press <Esc> to quit"));
+  }
+  Timing m = Summarise(menu), e = Summarise(esc);
+  Row("menu key 3 to its screen", Format("median %.2f ms, worst %.2f ms", m.median, m.worst));
+  Row("Esc back to the menu (includes the 50 ms Esc delay)",
+      Format("median %.2f ms, worst %.2f ms", e.median, e.worst));
+
+  session.Send("1");
+  (void)session.WaitForRow(4, "Press <Enter> to add or edit a record");
+  session.Send(Enter);
+  (void)session.WaitForRow(5, "PlayerName:");
+  std::vector<double> edit;
+  std::string typed;
+  for (int i = 0; i < kRepeats; ++i) {
+    typed += static_cast<char>('a' + i);
+    edit.push_back(TimeKey(session, typed.substr(i), 5, typed));
+  }
+  Timing f = Summarise(edit);
+  Row("typing in a field to the redrawn field", Format("median %.2f ms, worst %.2f ms", f.median, f.worst));
+  session.Send(Esc);  // the field keeps its start text; the empty name is refused
+  session.Send(" ");
+  (void)session.WaitForRow(4, "Press <Enter> to add or edit a record");
+  session.Send(Esc);
+  (void)session.WaitForRow(6, "Press <Esc> to quit");
+
+  session.Send("2");
+  (void)session.WaitForRow(4, "Press <Enter> to view a record");
+  session.Send(Enter);
+  (void)session.WaitForRow(5, "Player Name :");
+  session.Send("1");
+  session.Send(Enter);
+  (void)session.WaitForRow(4, "Record Number: 1 of 32767");
+  std::vector<double> pages;
+  for (int i = 0; i < kRepeats; ++i) {
+    pages.push_back(TimeKey(session, PgDn, 4, "Record Number: " + std::to_string(i + 2) + " of 32767"));
+  }
+  Timing p = Summarise(pages);
+  Row("PgDn in the browser, 32767 records", Format("median %.2f ms, worst %.2f ms", p.median, p.worst));
+  session.Send(Esc);
+  session.Send("q");
+}
+
+void MeasurePurge(const std::string& program) {
+  TempDir dir;
+  WriteRecords(dir.Path() / "ClubdexM.Dat", kFullFile, 211, 1000);
+  auto started = StartAtMenu(program, dir.Path());
+  PtySession& session = *started;
+  session.Send("4");
+  (void)session.WaitForRow(8, ">>> W A R N I N G <<<");
+  Clock::time_point start = Clock::now();
+  session.Send(Enter);
+  if (!session.WaitForRow(23, "Press any key to continue...", std::chrono::seconds(60))) return;
+  Row("purge of 32767 records (1000 marked), to its last screen", Format("%.0f ms", MillisecondsSince(start)));
+  session.Send(" ");
   session.Send("q");
 }
 
@@ -68,9 +182,13 @@ void MeasureIdle(const std::string& program, int seconds) {
 
 int main(int argc, char** argv) {
   std::string binDir = std::filesystem::absolute(argc > 1 ? argv[1] : ".").string();
-  std::string program = binDir + "/ClubdexM";
+  Program roster{binDir + "/ClubdexM", "ClubdexM.Dat", 211};
+  Program comments{binDir + "/ClubdexC", "ClubdexC.Dat", 944};
   std::printf("| measurement | result |\n|---|---|\n");
-  for (int records : {0, 234, 32767}) MeasureStart(program, records);
-  MeasureIdle(program, 10);
+  for (int records : {0, 234, kFullFile}) MeasureStart(roster, records);
+  if (std::filesystem::exists(comments.path)) MeasureStart(comments, kFullFile);
+  MeasureIdle(roster.path, 10);
+  MeasureKeys(roster.path);
+  MeasurePurge(roster.path);
   return 0;
 }

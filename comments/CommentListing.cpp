@@ -1,0 +1,84 @@
+#include "CommentListing.h"
+
+#include <string>
+
+#include "KeyTexts.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr int kListColumn = 2;
+
+bool ConfirmListing(Console& console) {
+  ClearWorkArea(console);
+  CenterText(console, 2, "L I S T  A L L  M A N A G E R  C O M M E N T S ");
+  CenterText(console, 4, "Press <ENTER> to print a list of all manager comments ");
+  CenterText(console, 5, "Press <ESC> to return to main menu ");
+  do {
+    WaitKey(console);
+  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
+  return console.LastKey() == kEnterKey;
+}
+
+void PrintListLine(Printer& printer, std::string_view text) {
+  printer.PrinterTab(kListColumn);
+  printer.PrinterText(text, true);
+}
+
+void PrintHeading(Printer& printer) {
+  PrintListLine(printer, std::string(75, '='));
+  PrintListLine(printer, " Printing a list of all of the manager comments ");
+  PrintListLine(printer, std::string(75, '='));
+}
+
+// The record's 20-line block.
+void PrintBlock(Printer& printer, const CommentBuffer& record, int position) {
+  PrintListLine(printer, std::string(75, '='));
+  PrintListLine(printer, "Record Number: " + PlainForm(position));
+  PrintCommentFields(printer, record, kListColumn);
+  PrintListLine(printer, std::string(75, '-'));
+  printer.PrinterText("", true);
+  printer.PrinterText("", true);
+}
+
+// False when the user stopped the listing with Esc.
+bool PrintAllRecords(CommentsState& state) {
+  Console& console = state.console;
+  KeyedRecordFile& records = state.records;
+  const int last = records.RecordCount();
+  for (int& position = records.CurrentPosition() = 1; position <= last; ++position) {
+    // Read by the entry's own record number: two records with one name are
+    // both printed.
+    state.texts.nameText = std::string(records.Index()[position].Key());
+    records.ReadAtPosition(position, state.commentBuffer);
+    CenterText(console, 10,
+               "Printing Record Number " + PlainForm(position) + " of " +
+                   PlainForm(records.RecordCount()));
+    CenterText(console, 16, " Press ESC to stop printing ");
+    if (console.ReadKey() == kEscKey) return false;
+    ClearRows(console, 21, 23, 1, 80);
+    CenterText(console, 23, "Printing record number " + PlainForm(position));
+    PrintBlock(state.printer, state.commentBuffer, position);
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrintCommentList(CommentsState& state) {
+  Console& console = state.console;
+  if (!ConfirmListing(console)) return;
+  ClearWorkArea(console);
+  BlankCommentRecord(state.commentBuffer, state.texts);
+  PrintHeading(state.printer);
+  bool completed = PrintAllRecords(state);
+  state.printer.FinishJob();
+  if (completed) return;
+  CenterText(console, 16, " Escape pressed.....Printing stopped ");
+  CenterText(console, 23, " Press any key to continue printing ");
+  WaitKey(console);
+}
+
+}  // namespace clubdex

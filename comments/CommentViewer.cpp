@@ -1,0 +1,144 @@
+#include "CommentViewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "KeyTexts.h"
+#include "LineInput.h"
+#include "ScreenRoutines.h"
+
+namespace clubdex {
+
+namespace {
+
+class CommentViewer {
+ public:
+  explicit CommentViewer(CommentsState& state)
+      : state_(state),
+        console_(state.console),
+        records_(state.records),
+        record_(state.commentBuffer),
+        texts_(state.texts) {}
+
+  void Run() {
+    while (WaitAtStartScreen()) {
+      if (!LookUp()) continue;
+      Browse();
+      return;
+    }
+  }
+
+ private:
+  // False when the user goes back to the menu.
+  bool WaitAtStartScreen() {
+    ClearWorkArea(console_);
+    CenterText(console_, 2, "  V I E W   M A N A G E R  C O M M E N T S ");
+    CenterText(console_, 4, "Press <Enter> to view a comment");
+    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
+    do {
+      WaitKey(console_);
+    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
+    return console_.LastKey() == kEnterKey;
+  }
+
+  // Shows the record asked for, once; false when there is nothing to browse.
+  bool LookUp() {
+    ClearWorkArea(console_);
+    CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
+    console_.LocateCursor(5, 7);
+    texts_.nameText = UpperCaseKey(ReadLine(console_, "             PlayerName: "));
+    if (texts_.nameText.empty()) {
+      ShowMessage(console_, "You MUST enter a Player Name or 1");
+      return false;
+    }
+    if (records_.FindByName(PaddedName(texts_.nameText), record_)) {
+      records_.CurrentPosition() = records_.FoundPosition();
+      ShowCommentRecord(console_, record_);
+      return true;
+    }
+    if (texts_.nameText != "1") {
+      ShowMessage(console_, "That Key Name was not Found");
+      return false;
+    }
+    records_.CurrentPosition() = 1;
+    if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
+    return true;
+  }
+
+  // Reads the record of the index entry at the current position by its own
+  // record number, so that two records with one name are each met once.
+  // False when the index has no such entry (an empty file).
+  bool ReadCurrentRecord() {
+    int position = records_.CurrentPosition();
+    if (position < 1 || position > records_.RecordCount()) return false;
+    texts_.nameText = std::string(records_.Index()[position].Key());
+    records_.ReadAtPosition(position, record_);
+    return true;
+  }
+
+  void Browse() {
+    for (;;) {
+      BlankCommentRecord(record_, texts_);
+      if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
+      ShowRecordNumber();
+      CenterText(console_, 21, "     <P>rint     ");
+      CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
+      CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
+      WaitKey(console_);
+      const std::string& key = console_.LastKey();
+      if (key == kEscKey) return;
+      if (key == kPgDnKey) {
+        ++records_.CurrentPosition();
+      } else if (key == kPgUpKey) {
+        --records_.CurrentPosition();
+      } else if (key == "P") {
+        PrintCommentRecord(state_);
+      } else {
+        ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
+      }
+      Wrap();
+    }
+  }
+
+  void ShowRecordNumber() {
+    console_.LocateCursor(4, 7);
+    console_.PutText(std::string(69, ' '), true);
+    console_.LocateCursor(4, 7);
+    console_.PutText("    Record Number:", false);
+    console_.PutText(records_.CurrentPosition(), false);
+    console_.PutText("of", false);
+    console_.PutText(records_.RecordCount(), true);
+  }
+
+  void Wrap() {
+    int& position = records_.CurrentPosition();
+    if (position > records_.RecordCount()) {
+      position = 1;
+    } else if (position < 1) {
+      // An empty file has no last record: the position stays at 1, as PgDn
+      // leaves it.
+      position = std::max(records_.RecordCount(), 1);
+    }
+  }
+
+  CommentsState& state_;
+  Console& console_;
+  KeyedRecordFile& records_;
+  CommentBuffer& record_;
+  CommentTexts& texts_;
+};
+
+}  // namespace
+
+void ViewComments(CommentsState& state) { CommentViewer(state).Run(); }
+
+void PrintCommentRecord(CommentsState& state) {
+  Console& console = state.console;
+  ClearRows(console, 21, 23, 1, 80);
+  CenterText(console, 23, "Printing record number" + PlainForm(state.records.CurrentPosition()));
+  console.Present();
+  PrintCommentFields(state.printer, state.commentBuffer, 1);
+  state.printer.FinishJob();
+}
+
+}  // namespace clubdex

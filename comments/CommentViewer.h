@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CommentsProgram.h"
+
+namespace clubdex {
+
+// Looks a player's comments up by name (or starts at the first record) and
+// pages through them in name order, printing the record shown on request.
+void ViewComments(CommentsState& state);
+
+// The record on the printer as 15 lines, with a progress message on row 23.
+void PrintCommentRecord(CommentsState& state);
+
+}  // namespace clubdex

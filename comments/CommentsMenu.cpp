@@ -1,0 +1,63 @@
+#include "CommentsMenu.h"
+
+#include <string>
+
+#include "CommentForm.h"
+#include "CommentListing.h"
+#include "CommentViewer.h"
+#include "SuiteShell.h"
+
+namespace clubdex {
+
+namespace {
+
+constexpr std::string_view kVersionLine = "Clubdex manager's comments version 0.1";
+constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
+
+MenuDefinition CommentsMenuDefinition(CommentsState& state) {
+  auto makeComments = [&state] { MakeComments(state); };
+  auto viewComments = [&state] { ViewComments(state); };
+  auto printList = [&state] { PrintCommentList(state); };
+  return MenuDefinition{
+      .title = "  M A N A G E R S  C O M M E N T S  M E N U  ",
+      .countLine =
+          [&state] {
+            return "There are" + PlainForm(state.records.RecordCount()) +
+                   " records in the Manager's comments file";
+          },
+      .selectionLine = " Press a Selection (1 - 7 or <LETTER> of selection) ",
+      .entries =
+          {
+              {8, "1 - <M>ake comments on a player ", "1M", MenuAction::RunFunction,
+               makeComments, {}},
+              {9, "2 - <D>isplay and/or print manager's comments on a player ", "2D",
+               MenuAction::RunFunction, viewComments, {}},
+              {10, "3 - <L>ist the manager's comments on all of the players", "3L",
+               MenuAction::RunFunction, printList, {}},
+              {11, "4 - <R>eturn to the Player Data module ", "4R", MenuAction::HandOver, {},
+               "ClubdexM"},
+              {12, "5 - <C>hain to Team Data Manager module", "5C", MenuAction::HandOver, {},
+               "ClubdexD"},
+              {13, "6 - <G>o to Team Statistics Module", "6G", MenuAction::HandOver, {},
+               "ClubdexS"},
+              {14, "7 - <Q>uit and return to Operating System ", "7Q", MenuAction::Farewell, {},
+               {}},
+          },
+      // Names an 8 although the menu has seven items; 8 gets this message too.
+      .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
+      .creditLines = {kVersionLine, kAuthorLine},
+  };
+}
+
+}  // namespace
+
+void RunCommentsMenu(CommentsState& state) {
+  MenuDefinition menu = CommentsMenuDefinition(state);
+  MenuHooks hooks{
+      .onDraw = [&state] { state.insertMode = true; },
+      .closeFiles = [&state] { state.records.Release(); },
+  };
+  RunSuiteMenu(state.console, state.programs, menu, hooks);
+}
+
+}  // namespace clubdex

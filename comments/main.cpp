@@ -1,0 +1,15 @@
+#include "CommentsProgram.h"
+#include "ProgramMain.h"
+
+int main(int argc, char** argv) {
+  const clubdex::ProgramIdentity identity{
+      "ClubdexC", "Clubdex comments: keeps a team manager's dated comments on the players.",
+      CLUBDEX_VERSION};
+  return clubdex::RunOnTerminal(
+      argc, argv, identity,
+      [](clubdex::Console& console, const std::vector<std::filesystem::path>& programDirectories) {
+        clubdex::CommentsOptions options;
+        options.programDirectories = programDirectories;
+        clubdex::RunCommentsProgram(console, options);
+      });
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CommentForm.h"
+#include "CommentsProgram.h"
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "OpenAndIndex.h"
+#include "PrinterPorts.h"
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::RowSpan;
+using testing::TempDir;
+using testing::TrimmedRow;
+
+const std::string kEnter(kEnterKey);
+const std::string kEsc(kEscKey);
+const std::string kUp(kUpKey), kDown(kDownKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A comment record as stored: name, date and the given lines, blank-padded.
+std::string Comment(const std::string& name, const std::string& date,
+                    const std::map<int, std::string>& lines) {
+  std::string bytes = Padded(name, 25) + Padded(date, 9);
+  for (int line = 1; line <= 13; ++line) {
+    auto found = lines.find(line);
+    bytes += Padded(found == lines.end() ? "" : found->second, 70);
+  }
+  return bytes;
+}
+
+// The whole program headless in a temporary folder, from the welcome screen
+// through the menu to the form's start screen and into a new entry.
+class CommentFormTest : public ::testing::Test {
+ protected:
+  CommentFormTest() {
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+    options.printerPort = &port;
+  }
+
+  void StartEntry(HeadlessTerminal& run) {
+    run.TypeKeys(" ");
+    run.TypeKeys("1");
+    run.TypeKeys(kEnter);
+  }
+
+  static void TypeLine(HeadlessTerminal& run, const std::string& text) {
+    run.TypeText(text);
+    run.TypeKeys(kEnter);
+  }
+
+  // A date, a name, a jump to the last line and the end of the entry.
+  void TypeShortEntry(HeadlessTerminal& run, const std::string& name) {
+    TypeLine(run, "3/3/91");
+    TypeLine(run, name);
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+  }
+
+  void RunProgram(HeadlessTerminal& run) {
+    Console runConsole(run);
+    EXPECT_THROW(RunCommentsProgram(runConsole, options), ScriptExhausted);
+  }
+
+  std::string DataFile() const { return testing::ReadFileBytes(dir / "ClubdexC.Dat"); }
+
+  TempDir dir;
+  CapturedPrinterPort port;
+  CommentsOptions options;
+  HeadlessTerminal terminal;
+};
+
+TEST_F(CommentFormTest, SavedRecordHoldsTheTypedTextsAndTheSameNameIsThenRefused) {
+  StartEntry(terminal);
+  TypeLine(terminal, "1/2/91");
+  TypeLine(terminal, "smith jones");
+  TypeLine(terminal, "Good arm");
+  TypeLine(terminal, "Needs work on hitting");
+  terminal.TypeKeys(kPgDn);
+  TypeLine(terminal, "Captain next year");
+  terminal.TypeKeys("y");
+  terminal.TypeKeys(kEnter);  // the next entry
+  TypeLine(terminal, "");
+  TypeLine(terminal, "smith jones");
+  RunProgram(terminal);
+
+  EXPECT_EQ(DataFile(),
+            Comment("SMITH JONES", "1/2/91",
+                    {{1, "Good arm"}, {2, "Needs work on hitting"}, {13, "Captain next year"}}));
+  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 15, 65),
+            "Player name exists, duplicate names are not allowed");
+}
+
+TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
+  StartEntry(terminal);
+  TypeLine(terminal, "1/2/91");
+  TypeLine(terminal, "smith");
+  terminal.TypeKeys(kPgDn);
+  terminal.TypeKeys(kEnter);
+  RunProgram(terminal);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_EQ(RowSpan(s, 2, 20, 60), "    A D D  O R  E D I T  R E C O R D S   ");
+  EXPECT_EQ(RowSpan(s, 4, 19, 61), "Editing of text while entering is permitted");
+  EXPECT_EQ(RowSpan(s, 5, 1, 40),
+            "\xBA"
+            "Enter Date:? 1/2/91   Player Name:SMITH");
+  EXPECT_EQ(TrimmedRow(s, 6), "  " + std::string(76, '-') + " \xBA");
+  EXPECT_EQ(RowSpan(s, 19, 23, 58), ">>> Press ENTER to quit editing <<< ");
+  EXPECT_EQ(TrimmedRow(s, 21), "");
+  EXPECT_EQ(TrimmedRow(s, 22), "");
+  EXPECT_EQ(TrimmedRow(s, 23),
+            std::string(16, ' ') + "Is this correct and ready to put into file? (Y/N");
+}
+
+TEST_F(CommentFormTest, DateIsReadAsOneItemAndStoredInNineCharacters) {
+  struct Case {
+    std::vector<std::string> lines;  // typed at the date prompt
+    std::string stored;
+  };
+  const Case cases[] = {
+      {{"1/2/91"}, "1/2/91   "},
+      {{"\"5, 91\""}, "5, 91    "},
+      {{"25 December"}, "25 Decemb"},
+      {{"   7/4/91  "}, "7/4/91   "},
+      {{""}, "         "},
+      {{"5, 91", "7/4/91"}, "7/4/91   "},  // refused, then asked again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    TempDir caseDir;
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    for (const std::string& line : c.lines) TypeLine(run, line);
+    TypeLine(run, "a");
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgram(run);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat").substr(25, 9), c.stored);
+  }
+}
+
+TEST_F(CommentFormTest, CommaOutsideQuotesAsksForTheDateAgain) {
+  StartEntry(terminal);
+  TypeLine(terminal, "5, 91");
+  RunProgram(terminal);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_EQ(RowSpan(s, 5, 2, 19), "Enter Date:? 5, 91");
+  EXPECT_EQ(RowSpan(s, 7, 1, 15), "Redo from start");
+  EXPECT_EQ(RowSpan(s, 8, 1, 13), "Enter Date:? ");
+}
+
+// Which field the form edits after a sequence of keys.
+TEST_F(CommentFormTest, NavigationBetweenNameAndLines) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int row;
+    int column;
+    std::string shown = "";  // at the start of the field
+  };
+  const Case cases[] = {
+      {"PgDn on the name skips to line 13", {"A", kPgDn}, 19, 5},
+      {"Up on the name edits it again", {"a", kUp}, 5, 36, "A"},
+      {"PgUp on the name edits it again", {"a", kPgUp}, 5, 36, "A"},
+      {"Down on the name", {"A", kDown}, 7, 5},
+      {"Up on line 1 stays", {"A", kEnter, kUp}, 7, 5},
+      {"Up on line 5 shows line 4 again",
+       {"A", kEnter, kEnter, kEnter, kEnter, "f", "o", "u", "r", kEnter, kUp},
+       10,
+       5,
+       "four"},
+      {"Down on line 12", {"A", kPgDn, kUp, kDown}, 19, 5},
+      {"Down on line 13 stays", {"A", kPgDn, kDown}, 19, 5},
+      {"PgDn on line 13 stays", {"A", kPgDn, kPgDn}, 19, 5},
+      {"Up on line 13", {"A", kPgDn, kUp}, 18, 5},
+      {"PgUp on a line", {"A", kEnter, kEnter, kEnter, kPgUp}, 7, 5},
+      {"Esc on a line moves on", {"A", kEnter, kEsc}, 8, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    HeadlessTerminal run;
+    Console runConsole(run);
+    CommentsState state(runConsole, CommentsOptions{caseDir.Path(), {}, &port});
+    OpenAndIndex(runConsole, state.records, state.commentBuffer);
+    run.TypeKeys(kEnter);
+    run.TypeKeys(kEnter);  // no date
+    for (const std::string& key : c.keys) run.TypeKeys(key);
+    EXPECT_THROW(MakeComments(state), ScriptExhausted);
+    const ScreenModel& s = runConsole.Screen();
+    EXPECT_EQ(s.Cursor().row, c.row);
+    EXPECT_EQ(s.Cursor().column, c.column);
+    EXPECT_EQ(s.At(c.row, c.column).background, 7);  // being edited
+    EXPECT_EQ(RowSpan(s, c.row, c.column, c.column + static_cast<int>(c.shown.size()) - 1),
+              c.shown);
+  }
+}
+
+TEST_F(CommentFormTest, AnyKeyButNSavesEscIncludedAndTheMenuCountsIt) {
+  struct Case {
+    std::string key;
+    bool saved;
+  };
+  for (const Case& c : {Case{"y", true}, Case{kEnter, true}, Case{kEsc, true}, Case{"x", true},
+                        Case{"n", false}, Case{"N", false}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.key));
+    TempDir caseDir;
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeShortEntry(run, "adams");
+    run.TypeKeys(c.key);
+    run.TypeKeys(kEsc);  // back at the start screen, leaves the form
+    RunProgram(run);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"),
+              c.saved ? Comment("ADAMS", "3/3/91", {}) : "");
+    EXPECT_EQ(RowSpan(run.Presented(), 4, 16, 65), std::string("There are ") +
+                                                       (c.saved ? "1" : "0") +
+                                                       " records in the Manager's comments file");
+  }
+}
+
+TEST_F(CommentFormTest, RefusedNamesStoreNothing) {
+  struct Case {
+    std::string name;
+    std::string message;
+    int column;
+  };
+  const std::string duplicate = "Player name exists, duplicate names are not allowed";
+  const Case cases[] = {
+      {"smith jones", duplicate, 15},
+      {"SMITH JONES", duplicate, 15},
+      {"smith jones   ", duplicate, 15},
+      {"", "You must enter a player name", 27},
+  };
+  const std::string stored = Comment("SMITH JONES", "1/1/91", {{1, "Fast"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.name + "'");
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeLine(run, "2/2/91");
+    TypeLine(run, c.name);
+    RunProgram(run);
+    EXPECT_EQ(
+        RowSpan(run.Presented(), 22, c.column, c.column + static_cast<int>(c.message.size()) - 1),
+        c.message);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), stored);
+  }
+}
+
+TEST_F(CommentFormTest, FullFileRefusesTheAppendWithAMessage) {
+  constexpr std::uintmax_t fullSize = 32767u * 944u;
+  { testing::WriteFileBytes(dir / "ClubdexC.Dat", ""); }
+  std::filesystem::resize_file(dir / "ClubdexC.Dat", fullSize);  // sparse: no disk used
+  StartEntry(terminal);
+  TypeShortEntry(terminal, "newcomer");
+  terminal.TypeKeys("y");
+  RunProgram(terminal);
+  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 13, 68),
+            "The comments file is full - no more records can be added");
+  EXPECT_EQ(terminal.Presented().At(21, 10).code, 218);  // framed
+  EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexC.Dat"), fullSize);
+}
+
+}  // namespace
+}  // namespace clubdex

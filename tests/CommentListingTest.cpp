@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommentListing.h"
+#include "CommentsProgram.h"
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "PrinterPorts.h"
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::RowSpan;
+using testing::TempDir;
+
+const std::string kEnter(kEnterKey);
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A stored comment record with a date and a first comment line.
+std::string Comment(const std::string& name, const std::string& date, const std::string& line1) {
+  return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + std::string(12 * 70, ' ');
+}
+
+// A printed line from printer column 2.
+std::string Printed(const std::string& text) { return " " + text + "\r\n"; }
+
+const std::string kHeading = Printed(std::string(75, '=')) +
+                             Printed(" Printing a list of all of the manager comments ") +
+                             Printed(std::string(75, '='));
+
+std::string Block(int position, const std::string& name, const std::string& date,
+                  const std::string& line1) {
+  std::string block =
+      Printed(std::string(75, '=')) + Printed("Record Number:  " + std::to_string(position)) +
+      Printed(Padded(date, 9)) + Printed(Padded(name, 25)) + Printed(Padded(line1, 70));
+  for (int line = 2; line <= 13; ++line) block += Printed(std::string(70, ' '));
+  return block + Printed(std::string(75, '-')) + "\r\n\r\n";
+}
+
+int LineCount(const std::string& bytes) {
+  int count = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+       at = bytes.find("\r\n", at + 2))
+    ++count;
+  return count;
+}
+
+// The whole program headless: the listing started from the menu, then the
+// given keys, read one by one by the listing's poll between records.
+class CommentListingTest : public ::testing::Test {
+ protected:
+  CommentListingTest() {
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+    options.printerPort = &port;
+  }
+
+  const ScreenModel& List(const std::string& file, const std::vector<std::string>& keys) {
+    testing::WriteFileBytes(dir / "ClubdexC.Dat", file);
+    for (const std::string& key : {std::string(" "), std::string("3"), kEnter})
+      terminal.TypeKeys(key);
+    for (const std::string& key : keys) terminal.TypeKeys(key);
+    Console console(terminal);
+    EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
+    return terminal.Presented();
+  }
+
+  TempDir dir;
+  CapturedPrinterPort port;
+  CommentsOptions options;
+  HeadlessTerminal terminal;
+};
+
+TEST_F(CommentListingTest, ThreeRecordsInNameOrderMakeSixtyThreeLines) {
+  const ScreenModel& s =
+      List(Comment("SMITH", "1/1/91", "smith line") + Comment("JONES", "2/2/91", "jones line") +
+               Comment("ADAMS", "3/3/91", "adams line"),
+           {});
+  EXPECT_EQ(port.Bytes(), kHeading + Block(1, "ADAMS", "3/3/91", "adams line") +
+                              Block(2, "JONES", "2/2/91", "jones line") +
+                              Block(3, "SMITH", "1/1/91", "smith line"));
+  EXPECT_EQ(LineCount(port.Bytes()), 63);
+  EXPECT_EQ(port.FinishedJobs(), 1);
+  EXPECT_EQ(RowSpan(s, 2, 18, 62),
+            "  M A N A G E R S  C O M M E N T S  M E N U  ");  // back at the menu
+}
+
+TEST_F(CommentListingTest, NoRecordsPrintTheHeadingOnly) {
+  const ScreenModel& s = List("", {});
+  EXPECT_EQ(port.Bytes(), kHeading);
+  EXPECT_EQ(RowSpan(s, 4, 16, 65), "There are 0 records in the Manager's comments file");
+}
+
+// Keys other than Esc are read and dropped between records; Esc seen before
+// record 3 stops the listing there for good.
+TEST_F(CommentListingTest, EscStopsBeforeTheNextRecord) {
+  std::string file;
+  for (const char* name : {"A", "B", "C", "D", "E"}) file += Comment(name, "1/1/91", "");
+  const ScreenModel& s = List(file, {"x", "y", std::string(kEscKey)});
+  EXPECT_EQ(port.Bytes(), kHeading + Block(1, "A", "1/1/91", "") + Block(2, "B", "1/1/91", ""));
+  EXPECT_EQ(port.FinishedJobs(), 1);
+  EXPECT_EQ(RowSpan(s, 10, 25, 55), "Printing Record Number  3 of  5");
+  EXPECT_EQ(RowSpan(s, 16, 22, 58), " Escape pressed.....Printing stopped ");
+  EXPECT_EQ(RowSpan(s, 23, 23, 58), " Press any key to continue printing ");
+}
+
+// Mended: each of two records with one name is printed once.
+TEST_F(CommentListingTest, TwoRecordsWithOneNameAreBothListed) {
+  List(Comment("SMITH", "1/1/91", "first") + Comment("ADAMS", "2/2/91", "") +
+           Comment("SMITH", "3/3/91", "second"),
+       {});
+  EXPECT_EQ(port.Bytes(), kHeading + Block(1, "ADAMS", "2/2/91", "") +
+                              Block(2, "SMITH", "1/1/91", "first") +
+                              Block(3, "SMITH", "3/3/91", "second"));
+}
+
+}  // namespace
+}  // namespace clubdex

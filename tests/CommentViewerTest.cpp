@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommentViewer.h"
+#include "CommentsProgram.h"
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "PrinterPorts.h"
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::RowSpan;
+using testing::TempDir;
+using testing::TrimmedRow;
+
+const std::string kEnter(kEnterKey);
+const std::string kPgUp(kPgUpKey), kPgDn(kPgDnKey);
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A stored comment record with a date and a first comment line.
+std::string Comment(const std::string& name, const std::string& date, const std::string& line1) {
+  return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + std::string(12 * 70, ' ');
+}
+
+// The whole program headless: from the menu into the viewer, a name typed at
+// the look-up, then the given keys.
+class CommentViewerTest : public ::testing::Test {
+ protected:
+  CommentViewerTest() {
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+    options.printerPort = &port;
+    // In the file in this order; in name order ADAMS, JONES, SMITH.
+    testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("SMITH", "1/1/91", "smith line") +
+                                                      Comment("JONES", "2/2/91", "jones line") +
+                                                      Comment("ADAMS", "3/3/91", "adams line"));
+  }
+
+  const ScreenModel& View(const std::string& typed, const std::vector<std::string>& keys) {
+    run.emplace();
+    for (const std::string& key : {std::string(" "), std::string("2"), kEnter}) run->TypeKeys(key);
+    run->TypeText(typed);
+    run->TypeKeys(kEnter);
+    for (const std::string& key : keys) run->TypeKeys(key);
+    Console console(*run);
+    EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
+    return run->Presented();
+  }
+
+  TempDir dir;
+  CapturedPrinterPort port;
+  CommentsOptions options;
+  std::optional<HeadlessTerminal> run;
+};
+
+// Row 4 from column 2: the date's first five characters under the record
+// number line once browsing has drawn it.
+TEST_F(CommentViewerTest, LookUpShowsTheRecordTwiceThenBrowsesInNameOrderWithWrapAround) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> keys;
+    std::string row4;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"first display", "jones", {"k"}, Padded("2/2/91", 31), "JONES"},
+      {"browsing", "jones", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
+      {"PgDn", "jones", {"k", "k", kPgDn, "k"}, "1/1/9    Record Number: 3 of 3 ", "SMITH"},
+      {"PgDn wraps",
+       "jones",
+       {"k", "k", kPgDn, "k", kPgDn, "k"},
+       "3/3/9    Record Number: 1 of 3 ",
+       "ADAMS"},
+      {"PgUp wraps back",
+       "jones",
+       {"k", "k", kPgDn, "k", kPgDn, "k", kPgUp, "k"},
+       "1/1/9    Record Number: 3 of 3 ",
+       "SMITH"},
+      {"1 is the first", "1", {"k", "k"}, "3/3/9    Record Number: 1 of 3 ", "ADAMS"},
+      {"trailing blank", "jones ", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenModel& s = View(c.typed, c.keys);
+    EXPECT_EQ(RowSpan(s, 4, 2, 32), c.row4);
+    EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded(c.name, 25));
+  }
+}
+
+TEST_F(CommentViewerTest, BrowsingScreenCommandRows) {
+  const ScreenModel& s = View("jones", {"k", "k"});
+  EXPECT_EQ(RowSpan(s, 6, 2, 11), "jones line");
+  EXPECT_EQ(TrimmedRow(s, 21), std::string(31, ' ') + "     <P>rint");
+  EXPECT_EQ(TrimmedRow(s, 22),
+            std::string(13, ' ') + "<PgUp> for Previous record     <PgDn> for Next record");
+  EXPECT_EQ(TrimmedRow(s, 23), std::string(21, ' ') + "Press <Esc> to return to the Main Menu");
+}
+
+TEST_F(CommentViewerTest, LookUpRefusals) {
+  struct Case {
+    std::string typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "You MUST enter a Player Name or 1"},
+      {"smithx", "That Key Name was not Found"},
+      {"jones" + std::string(21, ' '), "That Key Name was not Found"},  // 26 characters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.typed + "'");
+    EXPECT_EQ(
+        TrimmedRow(View(c.typed, {}), 22).substr(9),
+        "\xB3" + Padded(std::string((60 - c.message.size()) / 2, ' ') + c.message, 60) + "\xB3");
+  }
+}
+
+TEST_F(CommentViewerTest, KeyEGivesTheMessageThenTheSameRecordAgain) {
+  EXPECT_EQ(RowSpan(View("jones", {"k", "k", "e"}), 22, 13, 67),
+            "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
+  const ScreenModel& s = View("jones", {"k", "k", "e", "x"});
+  EXPECT_EQ(RowSpan(s, 4, 2, 32), Padded("2/2/91", 31));
+  EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("JONES", 25));
+}
+
+TEST_F(CommentViewerTest, PrintSendsFifteenLinesAndShowsThePosition) {
+  const ScreenModel& s = View("smith", {"k", "k", "p"});
+  std::string expected =
+      "1/1/91   \r\n" + Padded("SMITH", 25) + "\r\n" + Padded("smith line", 70) + "\r\n";
+  for (int line = 2; line <= 13; ++line) expected += std::string(70, ' ') + "\r\n";
+  EXPECT_EQ(port.Bytes(), expected);
+  EXPECT_EQ(port.FinishedJobs(), 1);
+  bool messageShown = false;
+  for (const ScreenModel& screen : run->PresentedHistory()) {
+    messageShown |= TrimmedRow(screen, 23) == std::string(28, ' ') + "Printing record number 3";
+  }
+  EXPECT_TRUE(messageShown);
+  EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("SMITH", 25));  // shown again
+}
+
+// Mended: each of two records with one name is met at its own position.
+TEST_F(CommentViewerTest, TwoRecordsWithOneNameAreEachShown) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("SMITH", "1/1/91", "first") +
+                                                    Comment("SMITH", "2/2/91", "second"));
+  const ScreenModel& first = View("1", {"k", "k"});
+  EXPECT_EQ(RowSpan(first, 4, 2, 32), "1/1/9    Record Number: 1 of 2 ");
+  EXPECT_EQ(RowSpan(first, 6, 2, 7), "first ");
+  const ScreenModel& second = View("1", {"k", "k", kPgDn, "k"});
+  EXPECT_EQ(RowSpan(second, 4, 2, 32), "2/2/9    Record Number: 2 of 2 ");
+  EXPECT_EQ(RowSpan(second, 6, 2, 7), "second");
+}
+
+// Mended for PgUp: with no records the position stays at 1 either way.
+TEST_F(CommentViewerTest, EmptyFileBrowsesNothingAtPositionOne) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat", "");
+  const std::vector<std::vector<std::string>> keySequences = {
+      {}, {kPgDn}, {kPgUp}, {kPgUp, kPgUp}, {kPgUp, kPgDn}};
+  for (const std::vector<std::string>& keys : keySequences) {
+    SCOPED_TRACE(keys.size());
+    const ScreenModel& s = View("1", keys);
+    EXPECT_EQ(RowSpan(s, 4, 7, 32), "    Record Number: 1 of 0 ");
+    EXPECT_EQ(RowSpan(s, 5, 7, 32), "             PlayerName: 1");  // no record drawn
+  }
+  EXPECT_EQ(RowSpan(View("1", {kPgUp, std::string(kEscKey)}), 4, 16, 65),
+            "There are 0 records in the Manager's comments file");
+}
+
+}  // namespace
+}  // namespace clubdex
