@@ -61,12 +61,23 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
   return text;
 }
 
-// Sends keys and returns the milliseconds until the row shows text.
+// Sends keys and returns the milliseconds until the last byte of the screen
+// update that shows text on the row.
 double TimeKey(PtySession& session, std::string_view keys, int row, std::string_view text) {
   Clock::time_point start = Clock::now();
   session.Send(keys);
-  if (!session.WaitForRow(row, text)) return -1;
-  return MillisecondsSince(start);
+  auto shown = session.WaitForRow(row, text);
+  if (!shown) {
+    std::fprintf(stderr, "%s\n", shown.message());
+    return -1;
+  }
+  // The update ends at the first short quiet spell; the clock's next tick
+  // is a separate update and does not count.
+  for (auto last = session.LastOutputTime();; last = session.LastOutputTime()) {
+    session.PumpFor(std::chrono::milliseconds(3));
+    if (session.LastOutputTime() == last) break;
+  }
+  return std::chrono::duration<double, std::milli>(session.LastOutputTime() - start).count();
 }
 
 struct Program {
@@ -141,6 +152,7 @@ void MeasureKeys(const std::string& program) {
   Timing f = Summarise(edit);
   Row("typing in a field to the redrawn field", Format("median %.2f ms, worst %.2f ms", f.median, f.worst));
   session.Send(Esc);  // the field keeps its start text; the empty name is refused
+  (void)session.WaitForRow(22, "You MUST enter a Key Name");
   session.Send(" ");
   (void)session.WaitForRow(4, "Press <Enter> to add or edit a record");
   session.Send(Esc);

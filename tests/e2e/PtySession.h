@@ -193,6 +193,8 @@ class PtySession {
 
   // Every byte the program has written to the terminal.
   const std::string& Raw() const { return raw_; }
+  // When the program last wrote to the terminal.
+  std::chrono::steady_clock::time_point LastOutputTime() const { return lastOutput_; }
   std::size_t BytesReceived() const { return raw_.size(); }
 
   // Waits for the program to end and reaps it. On timeout it adds a test
