@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "AppendAndResort.h"
 #include "FieldEditor.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -66,14 +68,9 @@ class CommentForm {
  private:
   // False when the user leaves with Esc.
   bool ShowStartScreen() {
-    ClearWorkArea(console_);
-    CenterText(console_, 2, "    A D D  O R  E D I T  R E C O R D S   ");
-    CenterText(console_, 4, "Press <Enter> to Enter and/or edit a record");
-    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
-    do {
-      WaitKey(console_);
-    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
-    return console_.LastKey() == kEnterKey;
+    return ShowEnterOrEscScreen(console_, "    A D D  O R  E D I T  R E C O R D S   ",
+                                "Press <Enter> to Enter and/or edit a record",
+                                "Press <Esc> to return to Main Menu");
   }
 
   // Runs one entry up to its confirmation; false when its name was refused.
@@ -143,17 +140,7 @@ class CommentForm {
     return true;
   }
 
-  void AppendRecord() {
-    state_.records.Append(record_);
-    console_.LocateCursor(23, 1);
-    console_.PutText(std::string(80, ' '), true);
-    CenterText(console_, 23, "Adding the record and re-sorting the index...");
-    console_.LocateCursor(23, 63);
-    console_.SetCursorShape(true, 0, 13);
-    console_.Present();
-    state_.records.SortIndex();
-    console_.SetCursorShape(true, 11, 13);
-  }
+  void AppendRecord() { AppendAndResort(console_, state_.records, record_); }
 
   CommentsState& state_;
   Console& console_;

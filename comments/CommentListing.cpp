@@ -4,6 +4,7 @@
 
 #include "KeyTexts.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -12,14 +13,9 @@ namespace {
 constexpr int kListColumn = 2;
 
 bool ConfirmListing(Console& console) {
-  ClearWorkArea(console);
-  CenterText(console, 2, "L I S T  A L L  M A N A G E R  C O M M E N T S ");
-  CenterText(console, 4, "Press <ENTER> to print a list of all manager comments ");
-  CenterText(console, 5, "Press <ESC> to return to main menu ");
-  do {
-    WaitKey(console);
-  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
-  return console.LastKey() == kEnterKey;
+  return ShowEnterOrEscScreen(console, "L I S T  A L L  M A N A G E R  C O M M E N T S ",
+                              "Press <ENTER> to print a list of all manager comments ",
+                              "Press <ESC> to return to main menu ");
 }
 
 void PrintListLine(Printer& printer, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -31,14 +32,9 @@ class CommentViewer {
  private:
   // False when the user goes back to the menu.
   bool WaitAtStartScreen() {
-    ClearWorkArea(console_);
-    CenterText(console_, 2, "  V I E W   M A N A G E R  C O M M E N T S ");
-    CenterText(console_, 4, "Press <Enter> to view a comment");
-    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
-    do {
-      WaitKey(console_);
-    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
-    return console_.LastKey() == kEnterKey;
+    return ShowEnterOrEscScreen(console_, "  V I E W   M A N A G E R  C O M M E N T S ",
+                                "Press <Enter> to view a comment",
+                                "Press <Esc> to return to Main Menu");
   }
 
   // Shows the record asked for, once; false when there is nothing to browse.

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "AppendAndResort.h"
 #include "FieldEditor.h"
 #include "KeyTexts.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -68,15 +70,11 @@ class PlayerForm {
 
   // False when the user leaves with Esc.
   bool ShowStartScreen() {
+    bool enter = ShowEnterOrEscScreen(console_, "     A D D  O R   E D I T  R E C O R D S   ",
+                                      "Press <Enter> to add or edit a record",
+                                      "Press <Esc> to return to Main Menu");
     ClearWorkArea(console_);
-    CenterText(console_, 2, "     A D D  O R   E D I T  R E C O R D S   ");
-    CenterText(console_, 4, "Press <Enter> to add or edit a record");
-    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
-    do {
-      WaitKey(console_);
-    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
-    ClearWorkArea(console_);
-    if (console_.LastKey() == kEscKey) return false;
+    if (!enter) return false;
     ShowFieldNames(console_);
     ShowEditKeysHelp(console_);
     BlankPlayerRecord(record_);
@@ -155,17 +153,7 @@ class PlayerForm {
     return true;
   }
 
-  void AppendRecord() {
-    state_.records.Append(record_);
-    console_.LocateCursor(23, 1);
-    console_.PutText(std::string(80, ' '), true);
-    CenterText(console_, 23, "Adding the record and re-sorting the index...");
-    console_.LocateCursor(23, 63);
-    console_.SetCursorShape(true, 0, 13);
-    console_.Present();
-    state_.records.SortIndex();
-    console_.SetCursorShape(true, 11, 13);
-  }
+  void AppendRecord() { AppendAndResort(console_, state_.records, record_); }
 
   EditEnd AskEditEnd() {
     ClearRows(console_, 21, 23, 1, 80);

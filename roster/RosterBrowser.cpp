@@ -7,6 +7,7 @@
 #include "PlayerForm.h"
 #include "PlayerPrinting.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -34,14 +35,9 @@ class RosterBrowser {
  private:
   // False when the user goes back to the menu.
   bool WaitAtFirstScreen() {
-    ClearWorkArea(console_);
-    CenterText(console_, 2, "    V I E W   T E A M   R O S T E R S   ");
-    CenterText(console_, 4, "Press <Enter> to view a record");
-    CenterText(console_, 5, "Press <Esc> to return to Main Menu");
-    do {
-      WaitKey(console_);
-    } while (console_.LastKey() != kEscKey && console_.LastKey() != kEnterKey);
-    return console_.LastKey() == kEnterKey;
+    return ShowEnterOrEscScreen(console_, "    V I E W   T E A M   R O S T E R S   ",
+                                "Press <Enter> to view a record",
+                                "Press <Esc> to return to Main Menu");
   }
 
   // False when no name was typed.

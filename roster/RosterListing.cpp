@@ -5,20 +5,16 @@
 #include "KeyTexts.h"
 #include "PlayerPrinting.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
 namespace {
 
 bool ConfirmListing(Console& console) {
-  ClearWorkArea(console);
-  CenterText(console, 2, "L I S T  P L A Y E R S  A N D  P L A Y E R  D A T A ");
-  CenterText(console, 4, "Press <Enter> to print a list of all Records");
-  CenterText(console, 5, "Press <Esc> to return to Main Menu");
-  do {
-    WaitKey(console);
-  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
-  return console.LastKey() == kEnterKey;
+  return ShowEnterOrEscScreen(console, "L I S T  P L A Y E R S  A N D  P L A Y E R  D A T A ",
+                              "Press <Enter> to print a list of all Records",
+                              "Press <Esc> to return to Main Menu");
 }
 
 void PrintHeading(Printer& printer) {

@@ -6,6 +6,7 @@
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "ScreenRoutines.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -26,10 +27,7 @@ bool ConfirmPurge(Console& console, const std::string& dataFileName) {
   CenterText(console, 14, "file named DELETED.DTA                        ");
   CenterText(console, 16, "Press <Enter> to delete " + dataFileName);
   CenterText(console, 17, "Press <Esc> to return to Main Menu  ");
-  do {
-    WaitKey(console);
-  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
-  return console.LastKey() == kEnterKey;
+  return WaitForEnterOrEsc(console);
 }
 
 // One line of DELETED.DTA: every field quoted, separated by commas, CR LF.

@@ -36,6 +36,22 @@ const MenuEntry* FindEntry(const MenuDefinition& menu, const std::string& key) {
 
 }  // namespace
 
+bool WaitForEnterOrEsc(Console& console) {
+  do {
+    WaitKey(console);
+  } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
+  return console.LastKey() == kEnterKey;
+}
+
+bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_view enterLine,
+                          std::string_view escLine) {
+  ClearWorkArea(console);
+  CenterText(console, 2, title);
+  CenterText(console, 4, enterLine);
+  CenterText(console, 5, escLine);
+  return WaitForEnterOrEsc(console);
+}
+
 void ShowWelcomeFrame(Console& console) {
   console.ClearScreen();
   DrawTripleFrame(console, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);

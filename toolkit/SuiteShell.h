@@ -18,6 +18,14 @@ void WaitForKeyAtWelcome(Console& console);
 // The caller has closed its files.
 [[noreturn]] void SayFarewell(Console& console);
 
+// Waits for Enter or Esc, ignoring every other key; true for Enter.
+bool WaitForEnterOrEsc(Console& console);
+
+// The first screen of a menu function: its title in the banner, what Enter
+// does on row 4 and what Esc does on row 5. True when the user pressed Enter.
+bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_view enterLine,
+                          std::string_view escLine);
+
 enum class MenuAction { RunFunction, HandOver, Farewell };
 
 struct MenuEntry {
