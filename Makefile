@@ -1,10 +1,20 @@
 # make run   builds Clubdex and starts the roster program in data/
 # make test  builds Clubdex and runs every test
+# make check-sanitize  runs every test built with ASan and UBSan
+# make fuzz-smoke      a short fixed-seed run of each fuzz target (clang)
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+CLANG_CXX ?= clang++-16
+FUZZ_RUNS ?= 20000
+
+PREFIX ?= /usr/local
+INSTALLED = bin/ClubdexM bin/ClubdexC share/man/man1/ClubdexM.1 share/man/man1/ClubdexC.1
+
+.PHONY: all deps configure build run test bench install uninstall check-sanitize fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -24,11 +34,41 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Installs both programs side by side (they find each other there) with
+# their manual pages; DESTDIR is honoured.
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	@for file in $(INSTALLED); do rm -f "$(DESTDIR)$(PREFIX)/$$file"; done
+
+# Benchmarks and measurements of the real programs in a terminal, written to
+# bench/RESULTS.md.
 bench: deps
 	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release > /dev/null
 	@cmake --build build-release -j $(JOBS)
-	@build-release/bench/clubdex_bench
-	@build-release/bench/measure_terminal build-release/bin
+	@bench/write-results build-release > bench/RESULTS.md
+	@cat bench/RESULTS.md
+
+# Reports go to files (see tests/fuzz/SanitizerDefaults.cpp): any file there
+# fails the check, also one from a program a test ran in a terminal.
+check-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
+	  -DCLUBDEX_SANITIZE=ON > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@rm -rf $(SANITIZE_DIR)/sanitizer-logs && mkdir -p $(SANITIZE_DIR)/sanitizer-logs
+	@cd $(SANITIZE_DIR) && { ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  if [ -n "$$(ls sanitizer-logs)" ]; then \
+	    tail -n +1 sanitizer-logs/*; echo "check-sanitize: sanitizer reports above" >&2; exit 1; \
+	  fi; exit $$status; }
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
+	  -DCLUBDEX_FUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target clubdex_fuzzers
+
+fuzz-smoke: fuzz-build
+	@tests/fuzz/run-smoke $(FUZZ_DIR)/tests/fuzz $(FUZZ_RUNS)
 
 clean:
 	rm -rf $(BUILD_DIR)
