@@ -286,6 +286,9 @@ void CursesTerminal::Backend::Restore() {
   endwin();
   const char* reset = Capability("Se");
   WriteToTerminal(reset);
+  // Some terminals bring back the cursor's visibility from before the
+  // alternate screen when leaving it; show it on the shell's screen too.
+  WriteToTerminal(Capability("cnorm"));
 }
 
 // ---- Drawing -------------------------------------------------------------------

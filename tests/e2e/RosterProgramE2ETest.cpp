@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -275,6 +276,54 @@ TEST_F(RosterProgramE2E, ControlBytesInNamesShowAsGlyphs) {
             "\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193"
             "\u2192\u2190\u221f\u2194\u25b2\u25bc\u2302");
   EXPECT_FALSE(HasRawControlByte(session->Raw()));
+}
+
+// A stand-in for the print queue's lp on PATH, with CLUBDEX_PRINTER='|lp'.
+TEST_F(RosterProgramE2E, PrintingThroughAPrintCommand) {
+  struct Case {
+    const char* lp;
+    bool fails;
+  };
+  for (const Case& c : {Case{"#!/bin/sh\ncat > \"$QUEUE\"\n", false},
+                        Case{"#!/bin/sh\ncat > /dev/null\nexit 1\n", true}}) {
+    SCOPED_TRACE(c.lp);
+    TempDir bin;
+    WriteFile(bin.Path() / "lp", c.lp);
+    ::chmod((bin.Path() / "lp").c_str(), 0755);
+    WriteFile(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
+    std::filesystem::path queue = bin.Path() / "queued";
+    session.emplace(PtyOptions{.program = kClubdexM,
+                               .workDir = dir.Path(),
+                               .env = {{"CLUBDEX_PRINTER", "|lp"},
+                                       {"PATH", bin.Path().string() + ":/usr/bin:/bin"},
+                                       {"QUEUE", queue.string()}}});
+    ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+    session->Send(" v");
+    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+    session->Send(Keys::Enter);
+    session->Send("1");
+    session->Send(Keys::Enter);
+    ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 1"));
+    session->Send("p");
+    if (c.fails) {
+      ASSERT_TRUE(session->WaitForText("Device fault in module CLUBDEXM at address"));
+      ASSERT_TRUE(session->WaitForText("Hit any key to return to system"));
+      session->PumpFor(std::chrono::milliseconds(700));
+      session->Send(" ");
+      EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(1));
+      ExpectSaneTerminalAfterExit();
+    } else {
+      std::string printed;
+      ASSERT_TRUE(session->WaitUntil(
+          [&] {
+            printed = ReadAll(queue);
+            return std::count(printed.begin(), printed.end(), '\n') == 17;
+          },
+          "17 lines in the queue"));
+      EXPECT_NE(printed.find("Player Name: ADAMS"), std::string::npos);
+      EXPECT_FALSE(std::filesystem::exists(dir.Path() / "PRINTER.TXT"));
+    }
+  }
 }
 
 // Every code of the IBM PC character set is drawn as its glyph; no control
