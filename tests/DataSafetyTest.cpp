@@ -8,6 +8,8 @@
 #include <csignal>
 #include <random>
 
+#include "FaultInjectingFileIo.h"
+#include "Failure.h"
 #include "KeyTexts.h"
 #include "RosterFixture.h"
 
@@ -121,6 +123,51 @@ TEST_F(DataSafetyTest, FullDiskForDeletedFileLeavesThePlayerFileAlone) {
   EXPECT_EQ(DataFile(), before);
   EXPECT_EQ(ReadFileBytes(dir / "DELETED.DTA"), earlier);
   EXPECT_FALSE(std::filesystem::exists(dir / "CdxBOOK.BAK"));
+}
+
+// A write that is killed or fails touches no other record.
+TEST_F(DataSafetyTest, InterruptedWritesLeaveOtherRecordsIntact) {
+  const std::string before = PlayerBytes("SMITH") + PlayerBytes("ADAMS") + PlayerBytes("JONES");
+  PlayerBuffer changed;
+  BlankPlayerRecord(changed);
+  StoreField(changed, kPlayerName, "ADAMS");
+  StoreField(changed, kStreetAdd, "moved");
+  struct Case {
+    const char* what;
+    int recordNumber;  // 4 appends
+    bool kill;
+  };
+  for (const Case& c : {Case{"append killed", 4, true}, Case{"edit killed", 2, true},
+                        Case{"append fails", 4, false}, Case{"edit fails", 2, false}}) {
+    SCOPED_TRACE(c.what);
+    WritePlayers(before);
+    pid_t child = ::fork();
+    if (child == 0) {
+      testing::FaultInjectingFileIo io;
+      KeyedRecordFile records(dir.Path(), RosterFileParams(), io);
+      records.Open();
+      if (c.kill) {
+        io.KillAt(io.Count() + 1);
+      } else {
+        io.FailAt(io.Count() + 1, EIO);
+      }
+      try {
+        records.WriteRecord(c.recordNumber, changed);
+      } catch (const Failure&) {
+        ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(c.kill ? WIFSIGNALED(status) : WEXITSTATUS(status) == 3);
+    std::string after = DataFile();
+    EXPECT_EQ(after.substr(0, 211), before.substr(0, 211));
+    EXPECT_EQ(after.substr(2 * 211, 211), before.substr(2 * 211, 211));
+    EXPECT_TRUE(after.substr(211, 211) == before.substr(211, 211) ||
+                after.substr(211, 211) == std::string(changed.begin(), changed.end()));
+    EXPECT_LE(after.size(), before.size() + 211);
+  }
 }
 
 TEST_F(DataSafetyTest, SecondProgramOnTheSameFileStopsWithoutWriting) {
