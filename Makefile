@@ -14,12 +14,15 @@ FUZZ_RUNS ?= 20000
 PREFIX ?= /usr/local
 INSTALLED = bin/ClubdexM bin/ClubdexC share/man/man1/ClubdexM.1 share/man/man1/ClubdexC.1
 
-.PHONY: all deps configure build run test bench install uninstall check-sanitize fuzz-build fuzz-smoke clean
+.PHONY: all deps deps-checks configure build run test bench install uninstall check-sanitize fuzz-build fuzz-smoke clean
 
 all: build
 
 deps:
 	@tools/ensure-packages
+
+deps-checks:
+	@tools/ensure-packages checks
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
@@ -52,7 +55,7 @@ bench: deps
 
 # Reports go to files (see tests/fuzz/SanitizerDefaults.cpp): any file there
 # fails the check, also one from a program a test ran in a terminal.
-check-sanitize: deps
+check-sanitize: deps-checks
 	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
 	  -DCLUBDEX_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -62,7 +65,7 @@ check-sanitize: deps
 	    tail -n +1 sanitizer-logs/*; echo "check-sanitize: sanitizer reports above" >&2; exit 1; \
 	  fi; exit $$status; }
 
-fuzz-build: deps
+fuzz-build: deps-checks
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
 	  -DCLUBDEX_FUZZ=ON > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target clubdex_fuzzers

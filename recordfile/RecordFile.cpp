@@ -75,10 +75,10 @@ void RecordFile::Write(std::int64_t n, std::span<const char> record) {
 void RecordFile::ReadSequence(
     std::int64_t first, std::int64_t count,
     const std::function<void(std::int64_t, std::span<const char>)>& visit) const {
-  constexpr std::int64_t kRecordsPerBlock = 4096;
-  std::vector<char> block(static_cast<std::size_t>(kRecordsPerBlock) * recordLength_);
-  for (std::int64_t start = first; start < first + count; start += kRecordsPerBlock) {
-    std::int64_t inBlock = std::min(kRecordsPerBlock, first + count - start);
+  const std::int64_t recordsPerBlock = std::clamp<std::int64_t>(count, 1, 4096);
+  std::vector<char> block(static_cast<std::size_t>(recordsPerBlock) * recordLength_);
+  for (std::int64_t start = first; start < first + count; start += recordsPerBlock) {
+    std::int64_t inBlock = std::min(recordsPerBlock, first + count - start);
     std::size_t wanted = static_cast<std::size_t>(inBlock) * recordLength_;
     off_t offset = static_cast<off_t>((start - 1) * static_cast<std::int64_t>(recordLength_));
     std::size_t done = ReadAt(fd_, block.data(), wanted, offset);

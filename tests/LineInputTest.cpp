@@ -82,7 +82,8 @@ TEST_F(LineInputTest, ItemFormReadsOneItem) {
   for (const Case& c : {Case{"\"5, 91\"", "5, 91", false}, Case{"   abc  ", "abc", false},
                         Case{"\" q \"  ", " q ", false}, Case{"\"open, end", "open, end", false},
                         Case{"", "", false}, Case{"a b", "a b", false}, Case{"a,", "", true},
-                        Case{"\"q\"x", "", true}, Case{"\"q\",", "", true}}) {
+                        Case{"\"q\"x", "", true}, Case{"\"q\",", "", true},
+                        Case{"ab\"c", "", true}}) {
     SCOPED_TRACE(c.typed);
     console.ClearScreen();
     terminal.TypeText(c.typed + "\r");

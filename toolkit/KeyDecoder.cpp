@@ -21,7 +21,7 @@ struct Match {
   KeyEvent event;
 };
 
-constexpr Match kPartial{};
+const Match kPartial{};
 
 Match KeyMatch(std::size_t length, std::string key) {
   return {Outcome::Key, length, {std::move(key), false}};

@@ -168,7 +168,9 @@ class LineEditor {
   bool insertMode_ = false;
 };
 
-// The answer read as one item; empty when more than blanks follows it.
+// The answer read as one item; empty when more than blanks follows it, or
+// when the item itself holds a double quote (an answer is stored as typed,
+// and stored texts never hold one).
 std::optional<std::string> ReadItem(std::string_view typed) {
   std::size_t first = typed.find_first_not_of(" \t");
   if (first == std::string_view::npos) return std::string();
@@ -187,6 +189,7 @@ std::optional<std::string> ReadItem(std::string_view typed) {
     item = item.substr(0, last == std::string_view::npos ? 0 : last + 1);
   }
   if (rest.find_first_not_of(' ') != std::string_view::npos) return std::nullopt;
+  if (item.find('"') != std::string_view::npos) return std::nullopt;
   return std::string(item);
 }
 

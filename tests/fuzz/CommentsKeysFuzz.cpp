@@ -1,0 +1,89 @@
+// The input is a key script for the whole comments program over a small valid
+// comments file. Whatever is typed, the program only appends: the records it
+// started with stay as they were, the file holds whole records, and no field
+// of a new record holds a control code or a double quote.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "CommentRecord.h"
+#include "CommentsProgram.h"
+#include "FuzzSupport.h"
+#include "PrinterPorts.h"
+
+namespace clubdex::fuzz {
+namespace {
+
+constexpr std::size_t kMaxKeys = 4000;
+
+struct SeedComment {
+  const char* name;
+  const char* date;
+  const char* firstLine;
+};
+
+// "\x8E" is A with diaeresis in code page 437.
+constexpr SeedComment kSeedComments[] = {
+    {"CLARK, CAL", "03/04/26", "Fast on the bases."},
+    {"ADAMS, ANN", "01/02/26", "Good arm; needs work at the plate."},
+    {"\x8ERNI, ALF", "", ""},
+};
+
+std::string SeedFile() {
+  std::string bytes;
+  CommentTexts texts;
+  for (const SeedComment& comment : kSeedComments) {
+    CommentBuffer record;
+    BlankCommentRecord(record, texts);
+    StoreField(record, kPlayerNameField, comment.name);
+    StoreField(record, kCommentDateField, comment.date);
+    StoreField(record, CommentLineField(1), comment.firstLine);
+    bytes.append(record.begin(), record.end());
+  }
+  return bytes;
+}
+
+bool IsControlCode(unsigned char code) { return code < 32 || code == 127; }
+
+void CheckCommentsFile(const std::string& bytes, const std::string& seed) {
+  Require(bytes.size() % kCommentRecordLength == 0,
+          "ClubdexC.Dat is " + std::to_string(bytes.size()) + " bytes, not whole records");
+  Require(bytes.compare(0, seed.size(), seed) == 0, "a record the program started with has changed");
+  for (std::size_t start = seed.size(); start < bytes.size(); start += kCommentRecordLength) {
+    const std::string where = "record " + std::to_string(start / kCommentRecordLength + 1);
+    for (std::size_t i = 0; i < kCommentRecordLength; ++i) {
+      auto code = static_cast<unsigned char>(bytes[start + i]);
+      Require(!IsControlCode(code) && code != '"',
+              where + " holds byte " + std::to_string(code) + " at offset " + std::to_string(i));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace clubdex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace clubdex;
+  using namespace clubdex::fuzz;
+  static const std::string seedFile = SeedFile();
+
+  ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.Path();
+  WriteBytes(dir / "ClubdexC.Dat", seedFile);
+  InstallProgramStubs(dir, {"ClubdexM", "ClubdexD", "ClubdexS"});
+
+  QuietTerminal terminal;
+  for (const std::string& key : DecodeKeys(data, size, kMaxKeys)) terminal.TypeKeys(key);
+  Console console(terminal);
+  CapturedPrinterPort printer;
+  CommentsOptions options;
+  options.dataDirectory = dir;
+  options.programDirectories = {dir};
+  options.printerPort = &printer;
+  RunToEnd([&] { RunCommentsProgram(console, options); });
+
+  if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
+  CheckCommentsFile(ReadBytes(dir / "ClubdexC.Dat"), seedFile);
+  return 0;
+}

@@ -1,0 +1,57 @@
+// The input is a whole ClubdexM.Dat. The roster program opens it, pages
+// through it, prints a record and the whole list, and quits: none of that may
+// change a byte of the file, and the program must end as a program ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "KeyTexts.h"
+#include "PrinterPorts.h"
+#include "RosterProgram.h"
+
+namespace clubdex::fuzz {
+namespace {
+
+void TypeViewListAndQuit(HeadlessTerminal& terminal) {
+  terminal.TypeKeys(" ");  // the welcome screen
+  terminal.TypeText("2");
+  terminal.TypeKeys(std::string(kEnterKey));
+  terminal.TypeText("1");
+  terminal.TypeKeys(std::string(kEnterKey));
+  for (int i = 0; i < 4; ++i) terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(std::string(kPgUpKey));
+  terminal.TypeText("P");
+  terminal.TypeKeys(std::string(kEscKey));
+  terminal.TypeText("3");
+  terminal.TypeKeys(std::string(kEnterKey));
+  // Keeps the listing from taking the next key as its Esc: it only polls.
+  terminal.AdvanceClock(0.1);
+  terminal.TypeText(" ");
+  terminal.TypeText("8");
+}
+
+}  // namespace
+}  // namespace clubdex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace clubdex;
+  using namespace clubdex::fuzz;
+  ScratchDir scratch;
+  const std::filesystem::path& dir = scratch.Path();
+  const std::string original(reinterpret_cast<const char*>(data), size);
+  WriteBytes(dir / "ClubdexM.Dat", original);
+
+  QuietTerminal terminal;
+  TypeViewListAndQuit(terminal);
+  Console console(terminal);
+  CapturedPrinterPort printer;
+  RosterOptions options;
+  options.dataDirectory = dir;
+  options.printerPort = &printer;
+  RunToEnd([&] { RunRosterProgram(console, options); });
+
+  Require(ReadBytes(dir / "ClubdexM.Dat") == original, "viewing and printing changed ClubdexM.Dat");
+  return 0;
+}
