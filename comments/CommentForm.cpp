@@ -101,7 +101,7 @@ class CommentForm {
     std::string name = texts_.nameText;
     console_.LocateCursor(kNameRow, kNameColumn);
     exitKey = EditField(console_, state_.insertMode, name, kKeyLength);
-    texts_.nameText = UpperCaseKey(name);
+    texts_.nameText = UpperCaseLetters(name);
     if (texts_.nameText.empty()) return Refuse("You must enter a player name");
     if (state_.records.FindByName(PaddedName(texts_.nameText), record_)) {
       return Refuse("Player name exists, duplicate names are not allowed");

@@ -42,7 +42,7 @@ class CommentViewer {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
     console_.LocateCursor(5, 7);
-    texts_.nameText = UpperCaseKey(ReadLine(console_, "             PlayerName: "));
+    texts_.nameText = UpperCaseLetters(ReadLine(console_, "             PlayerName: "));
     if (texts_.nameText.empty()) {
       ShowMessage(console_, "You MUST enter a Player Name or 1");
       return false;

@@ -45,7 +45,6 @@ class KeyedRecordFile {
   // file beside it, which no purge replaces. False when another program
   // holds it. The hold lasts until Release or the end of the process.
   bool Lock();
-  bool IsLocked() const { return lockFd_ >= 0; }
   // Closes the data file and gives up the hold, before a hand-over.
   void Release();
 

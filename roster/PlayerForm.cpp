@@ -31,13 +31,6 @@ int NextField(int field, int exitKey, FormMode mode) {
   }
 }
 
-std::string UpperCaseName(std::string name) {
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return name;
-}
-
 class PlayerForm {
  public:
   PlayerForm(RosterState& state, FormMode mode)
@@ -114,7 +107,7 @@ class PlayerForm {
   bool EditName(int& exitKey) {
     std::string name = state_.lastEntered[kPlayerName];
     exitKey = Edit(kPlayerName, name);
-    name = UpperCaseName(name);
+    name = UpperCaseLetters(name);
     state_.lastEntered[kPlayerName] = name;
     if (name.empty()) return Refuse("You MUST enter a Key Name");
     if (name.front() == ' ') return Refuse("A space is not allowed as the first character");

@@ -45,7 +45,7 @@ class RosterBrowser {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter Player Name or enter 1 for first record");
     console_.LocateCursor(5, 7);
-    std::string name = UpperCaseKey(ReadLine(console_, "         Player Name : "));
+    std::string name = UpperCaseLetters(ReadLine(console_, "         Player Name : "));
     if (name.empty()) {
       ShowMessage(console_, "You MUST enter a Team Name or 1");
       return false;

@@ -37,8 +37,6 @@ void HeadlessTerminal::SetClock(int year, int month, int day, int hour, int minu
   secondsIntoDay_ = hour * 3600 + minute * 60 + second + hundredths / 100.0;
 }
 
-void HeadlessTerminal::MoveClock(double seconds) { Advance(seconds); }
-
 void HeadlessTerminal::Advance(double seconds) {
   elapsed_ += seconds;
   secondsIntoDay_ += seconds;

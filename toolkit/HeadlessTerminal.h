@@ -46,8 +46,6 @@ class HeadlessTerminal : public Terminal {
 
   void SetClock(int year, int month, int day, int hour, int minute, int second,
                 int hundredths = 0);
-  // Moves the clock at once (not as a script step).
-  void MoveClock(double seconds);
 
   const ScreenModel& Presented() const { return presented_; }
   int PresentCount() const { return static_cast<int>(history_.size()); }

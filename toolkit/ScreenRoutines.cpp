@@ -35,11 +35,11 @@ std::string BannerDate(const std::string& date) {
 
 }  // namespace
 
-std::string UpperCaseKey(std::string key) {
-  for (char& c : key) {
+std::string UpperCaseLetters(std::string text) {
+  for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
-  return key;
+  return text;
 }
 
 void CenterText(Console& console, int row, std::string_view text) {
@@ -95,7 +95,7 @@ void DrawTitleBanner(Console& console) {
 void WaitKey(Console& console) {
   console.SetCursorShape(false);
   for (;;) {
-    console.LastKey() = UpperCaseKey(console.ReadKey());
+    console.LastKey() = UpperCaseLetters(console.ReadKey());
     PutAt(console, 2, 6, BannerDate(console.DateText()));
     PutAt(console, 2, 68, console.TimeText());
     if (!console.LastKey().empty()) return;

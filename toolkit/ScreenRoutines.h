@@ -31,7 +31,8 @@ void WaitKey(Console& console);
 void ShowMessage(Console& console, std::string_view message);
 void Pause(Console& console, std::int32_t seconds);
 
-// Codes a-z become A-Z in every character of a key text.
-std::string UpperCaseKey(std::string key);
+// Codes a-z become A-Z in every character (of a key text or a name); no
+// other code changes.
+std::string UpperCaseLetters(std::string text);
 
 }  // namespace clubdex
