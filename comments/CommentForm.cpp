@@ -66,11 +66,18 @@ class CommentForm {
   }
 
  private:
-  // False when the user leaves with Esc.
+  // False when the user leaves with Esc. The index numbers records in 16
+  // bits: a full file is refused here, before anything is typed, not after a
+  // whole record has been.
   bool ShowStartScreen() {
-    return ShowEnterOrEscScreen(console_, "    A D D  O R  E D I T  R E C O R D S   ",
-                                "Press <Enter> to Enter and/or edit a record",
-                                "Press <Esc> to return to Main Menu");
+    bool enter = false;
+    while ((enter = ShowEnterOrEscScreen(console_, "    A D D  O R  E D I T  R E C O R D S   ",
+                                         "Press <Enter> to Enter and/or edit a record",
+                                         "Press <Esc> to return to Main Menu")) &&
+           !state_.records.CanAppend()) {
+      ShowMessage(console_, "The comments file is full - no more records can be added");
+    }
+    return enter;
   }
 
   // Runs one entry up to its confirmation; false when its name was refused.
@@ -133,10 +140,6 @@ class CommentForm {
     WaitKey(console_);
     if (console_.LastKey() == "N") return false;
     StoreField(record_, kCommentDateField, texts_.entryDate);
-    // The index numbers records in 16 bits; a full file takes no more.
-    if (!state_.records.CanAppend()) {
-      return Refuse("The comments file is full - no more records can be added");
-    }
     return true;
   }
 

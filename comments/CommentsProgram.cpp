@@ -38,7 +38,7 @@ CommentsState::CommentsState(Console& console, const CommentsOptions& options)
 void RunCommentsProgram(Console& console, const CommentsOptions& options) {
   CommentsState state(console, options);
   RunWithFailureReport(
-      console, "CLUBDEXC",
+      console, "ClubdexC",
       [&] {
         ShowWelcomeAndIndex(state);
         RunCommentsMenu(state);

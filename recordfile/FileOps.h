@@ -27,6 +27,7 @@ class SequentialWriter {
   void Flush();
 
   FileIo& io_;
+  std::filesystem::path path_;
   int fd_ = -1;
   std::string buffer_;
 };

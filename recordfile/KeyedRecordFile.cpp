@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
+#include "DataFilePath.h"
 #include "Failure.h"
 
 namespace clubdex {
@@ -15,8 +18,9 @@ KeyedRecordFile::KeyedRecordFile(const std::filesystem::path& directory, RecordF
                                  FileIo& io)
     : params_(std::move(params)),
       directory_(directory),
+      realPath_(RealDataFilePath(directory / params_.fileName)),
       io_(io),
-      file_(directory / params_.fileName, params_.recordLength, io) {}
+      file_(realPath_, params_.recordLength, io) {}
 
 KeyedRecordFile::~KeyedRecordFile() { Release(); }
 
@@ -24,17 +28,63 @@ void KeyedRecordFile::Open() { file_.Open(); }
 
 bool KeyedRecordFile::Lock() {
   if (lockFd_ >= 0) return true;
-  std::filesystem::path lockPath = directory_ / (params_.fileName + ".lock");
+  std::filesystem::path lockPath = RealDirectory() / (realPath_.filename().string() + ".lock");
   int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw Failure(FailureFromErrno(errno));
+  if (fd < 0) {
+    int error = errno;
+    throw Failure::FromErrno(error, ShownPath(lockPath));
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) return false;
-    throw Failure(FailureFromErrno(error));
+    throw Failure::FromErrno(error, ShownPath(lockPath));
   }
   lockFd_ = fd;
   return true;
+}
+
+namespace {
+
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "Is a directory";
+  if (S_ISFIFO(mode)) return "Is a FIFO";
+  if (S_ISCHR(mode)) return "Is a character device";
+  if (S_ISBLK(mode)) return "Is a block device";
+  if (S_ISSOCK(mode)) return "Is a socket";
+  return "Is not a regular file";
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+}  // namespace
+
+DataFileFitness KeyedRecordFile::CheckFitness() {
+  struct stat data {};
+  // A file still to be created is fit; a name that cannot be looked at is
+  // left for Open to report with the system's reason.
+  if (::stat(realPath_.c_str(), &data) != 0) return {};
+  if (!S_ISREG(data.st_mode)) {
+    return {DataFileFitness::Verdict::NotRegularFile, KindOfFile(data.st_mode)};
+  }
+  if (!params_.purgeBackupName.empty()) {
+    std::filesystem::path backup = RealDirectory() / params_.purgeBackupName;
+    struct stat other {};
+    if (::lstat(backup.c_str(), &other) == 0 && SameFile(data, other)) {
+      if (io_.Unlink(backup.c_str()) != 0) {
+        int error = errno;
+        throw Failure::FromErrno(error, ShownPath(backup));
+      }
+      --data.st_nlink;
+    }
+  }
+  if (data.st_nlink > 1) {
+    return {DataFileFitness::Verdict::OtherHardLinks,
+            "Has " + std::to_string(data.st_nlink) + " names"};
+  }
+  return {};
 }
 
 void KeyedRecordFile::Release() {

@@ -21,6 +21,17 @@ struct RecordFileParams {
   std::size_t recordLength;
   ProbeForm probeForm;
   bool closeAllBeforeOpen;
+  // The name the program's purge gives the old file beside the new one, if
+  // it has a purge: such a second name left at start is removed.
+  std::string purgeBackupName{};
+};
+
+// Whether the data file may be opened: it must be a regular file (or not yet
+// exist) and have no name but its own, since a purge replaces one name only.
+struct DataFileFitness {
+  enum class Verdict { Usable, NotRegularFile, OtherHardLinks };
+  Verdict verdict = Verdict::Usable;
+  std::string what;  // what it is instead, e.g. "Is a directory"
 };
 
 // A program's data file with its name index and the positions the screens
@@ -37,14 +48,23 @@ class KeyedRecordFile {
   RecordFile& File() { return file_; }
   FileIo& Io() { return io_; }
   const std::filesystem::path& Directory() const { return directory_; }
+  // The data file's own path, its symbolic links followed once at start;
+  // the lock and the purge's work files live beside it.
+  const std::filesystem::path& RealPath() const { return realPath_; }
+  std::filesystem::path RealDirectory() const { return realPath_.parent_path(); }
 
   void Open();
   void Close() { file_.Close(); }
 
   // Takes this program's exclusive hold on its data file: a lock on a small
-  // file beside it, which no purge replaces. False when another program
-  // holds it. The hold lasts until Release or the end of the process.
+  // file beside the real file, which no purge replaces, so that every name
+  // of the file leads to the same lock. False when another program holds
+  // it. The hold lasts until Release or the end of the process.
   bool Lock();
+  // Under the hold, before Open: removes a purge's backup name that is a
+  // second name of the data file (an interrupted purge left it), then tells
+  // whether the file may be used.
+  DataFileFitness CheckFitness();
   // Closes the data file and gives up the hold, before a hand-over.
   void Release();
 
@@ -81,6 +101,7 @@ class KeyedRecordFile {
 
   RecordFileParams params_;
   std::filesystem::path directory_;
+  std::filesystem::path realPath_;
   FileIo& io_;
   RecordFile file_;
   NameIndex index_;

@@ -2,28 +2,49 @@
 
 #include <string>
 
+#include "Failure.h"
 #include "ScreenRoutines.h"
 
 namespace clubdex {
 
 namespace {
 
+// Where the data file really is, for the line on standard error.
+std::string RealName(const KeyedRecordFile& records) { return ShownPath(records.RealPath()); }
+
 // Another program has the data file: say so, wait for a key and end without
 // touching it.
-[[noreturn]] void EndAsFileInUse(Console& console, const std::string& dataFileName) {
-  CenterText(console, 18, dataFileName + " is in use by another program");
+[[noreturn]] void EndAsFileInUse(Console& console, const KeyedRecordFile& records) {
+  const RecordFileParams& params = records.Params();
+  CenterText(console, 18, params.dataFileName + " is in use by another program");
   CenterText(console, 23, "Press any key to continue...");
   console.SetCursorShape(false);
   while (console.ReadKey().empty()) console.WaitForKey();
-  ExitThrough(console.Backend(), 1);
+  throw ProgramRefused(params.fileName + " is in use by another program: " + RealName(records));
+}
+
+// A data file the program must not use: a framed message naming it, a key,
+// and the end without touching it.
+[[noreturn]] void RefuseDataFile(Console& console, const KeyedRecordFile& records,
+                                 const DataFileFitness& fitness) {
+  const std::string& name = records.Params().fileName;
+  std::string message = fitness.verdict == DataFileFitness::Verdict::NotRegularFile
+                            ? name + " is not a regular file and cannot be used"
+                            : name + " has other hard links and cannot be used";
+  ShowMessage(console, message);
+  throw ProgramRefused(message + ": " + RealName(records) + ": " + fitness.what);
 }
 
 }  // namespace
 
 void OpenAndIndex(Console& console, KeyedRecordFile& records, std::span<char> recordBuffer) {
   const RecordFileParams& params = records.Params();
-  if (!records.Lock()) EndAsFileInUse(console, params.dataFileName);
+  if (!records.Lock()) EndAsFileInUse(console, records);
   if (params.closeAllBeforeOpen) records.Close();
+  if (DataFileFitness fitness = records.CheckFitness();
+      fitness.verdict != DataFileFitness::Verdict::Usable) {
+    RefuseDataFile(console, records, fitness);
+  }
   records.Open();
   if (records.File().WholeRecords() == 0) {
     records.LoadIndex(recordBuffer);

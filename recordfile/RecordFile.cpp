@@ -14,15 +14,19 @@ namespace clubdex {
 
 namespace {
 
-[[noreturn]] void RaiseFromErrno() { throw Failure(FailureFromErrno(errno)); }
+[[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
+  int error = errno;
+  throw Failure::FromErrno(error, ShownPath(path));
+}
 
 // Reads up to length bytes at offset; fewer only at the end of the file.
-std::size_t ReadAt(int fd, char* buffer, std::size_t length, off_t offset) {
+std::size_t ReadAt(int fd, const std::filesystem::path& path, char* buffer, std::size_t length,
+                   off_t offset) {
   std::size_t done = 0;
   while (done < length) {
     ssize_t got = ::pread(fd, buffer + done, length - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseFromErrno();
+    if (got < 0) RaiseFromErrno(path);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
   }
@@ -39,7 +43,14 @@ RecordFile::~RecordFile() { Close(); }
 void RecordFile::Open() {
   Close();
   fd_ = io_.Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) RaiseFromErrno();
+  if (fd_ < 0) RaiseFromErrno(path_);
+  // A FIFO or device would pass for an empty or endless file of records.
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
+  if (!S_ISREG(status.st_mode)) {
+    Close();
+    throw Failure(FailureCode::PathFileAccessError, ShownPath(path_), "Is not a regular file");
+  }
 }
 
 void RecordFile::Close() {
@@ -49,13 +60,13 @@ void RecordFile::Close() {
 
 std::int64_t RecordFile::WholeRecords() const {
   struct stat status {};
-  if (::fstat(fd_, &status) != 0) RaiseFromErrno();
+  if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
   return static_cast<std::int64_t>(status.st_size) / static_cast<std::int64_t>(recordLength_);
 }
 
 void RecordFile::Read(std::int64_t n, std::span<char> record) const {
   off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(recordLength_));
-  std::size_t done = ReadAt(fd_, record.data(), recordLength_, offset);
+  std::size_t done = ReadAt(fd_, path_, record.data(), recordLength_, offset);
   std::fill(record.begin() + done, record.begin() + recordLength_, ' ');
 }
 
@@ -66,10 +77,10 @@ void RecordFile::Write(std::int64_t n, std::span<const char> record) {
     ssize_t put = io_.PWrite(fd_, record.data() + done, recordLength_ - done,
                              offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) RaiseFromErrno();
+    if (put < 0) RaiseFromErrno(path_);
     done += static_cast<std::size_t>(put);
   }
-  if (io_.DataSync(fd_) != 0) RaiseFromErrno();
+  if (io_.DataSync(fd_) != 0) RaiseFromErrno(path_);
 }
 
 void RecordFile::ReadSequence(
@@ -81,7 +92,7 @@ void RecordFile::ReadSequence(
     std::int64_t inBlock = std::min(recordsPerBlock, first + count - start);
     std::size_t wanted = static_cast<std::size_t>(inBlock) * recordLength_;
     off_t offset = static_cast<off_t>((start - 1) * static_cast<std::int64_t>(recordLength_));
-    std::size_t done = ReadAt(fd_, block.data(), wanted, offset);
+    std::size_t done = ReadAt(fd_, path_, block.data(), wanted, offset);
     std::fill(block.begin() + done, block.begin() + wanted, ' ');
     for (std::int64_t i = 0; i < inBlock; ++i) {
       visit(start + i, std::span<const char>(block.data() + i * recordLength_, recordLength_));

@@ -21,7 +21,8 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file, creating it empty when it does not exist.
+  // Opens the file, creating it empty when it does not exist; anything but a
+  // regular file is "Path/File access error".
   void Open();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

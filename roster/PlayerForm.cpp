@@ -61,11 +61,17 @@ class PlayerForm {
  private:
   enum class EditEnd { Save, Quit, GoOn };
 
-  // False when the user leaves with Esc.
+  // False when the user leaves with Esc. The index numbers records in 16
+  // bits: a full file is refused here, before anything is typed, not after a
+  // whole player has been.
   bool ShowStartScreen() {
-    bool enter = ShowEnterOrEscScreen(console_, "     A D D  O R   E D I T  R E C O R D S   ",
-                                      "Press <Enter> to add or edit a record",
-                                      "Press <Esc> to return to Main Menu");
+    bool enter = false;
+    while ((enter = ShowEnterOrEscScreen(console_, "     A D D  O R   E D I T  R E C O R D S   ",
+                                         "Press <Enter> to add or edit a record",
+                                         "Press <Esc> to return to Main Menu")) &&
+           !state_.records.CanAppend()) {
+      ShowMessage(console_, "The player file is full - no more players can be added");
+    }
     ClearWorkArea(console_);
     if (!enter) return false;
     ShowFieldNames(console_);
@@ -140,10 +146,7 @@ class PlayerForm {
     ClearRows(console_, 21, 23, 1, 80);
     CenterText(console_, 23, "Is this correct and ready to put in file?  (Y/N)");
     WaitKey(console_);
-    if (console_.LastKey() == "N") return false;
-    // The index numbers records in 16 bits; a full file takes no more.
-    if (!state_.records.CanAppend()) return Refuse("The player file is full - no more players can be added");
-    return true;
+    return console_.LastKey() != "N";
   }
 
   void AppendRecord() { AppendAndResort(console_, state_.records, record_); }

@@ -14,6 +14,7 @@ RecordFileParams RosterFileParams() {
       .recordLength = kPlayerRecordLength,
       .probeForm = ProbeForm::Trimmed,
       .closeAllBeforeOpen = false,
+      .purgeBackupName = "CdxBOOK.BAK",
   };
 }
 
@@ -37,7 +38,7 @@ RosterState::RosterState(Console& console, const RosterOptions& options)
 void RunRosterProgram(Console& console, const RosterOptions& options) {
   RosterState state(console, options);
   RunWithFailureReport(
-      console, "CLUBDEXM",
+      console, "ClubdexM",
       [&] {
         ShowWelcomeAndIndex(state);
         RunMainMenu(state);

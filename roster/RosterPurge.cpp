@@ -54,10 +54,13 @@ class Purge {
       : state_(state),
         console_(state.console),
         records_(state.records),
-        directory_(records_.Directory()),
+        // Beside the real file, so that the swap replaces the file itself
+        // and leaves a symbolic link to it in place.
+        directory_(records_.RealDirectory()),
         // Created empty: what an interrupted purge left there is not ours.
         work_(directory_ / kWorkFileName, SequentialWriter::Mode::Truncate, records_.Io()),
-        deleted_(directory_ / kDeletedFileName, SequentialWriter::Mode::Append, records_.Io()) {}
+        deleted_(records_.Directory() / kDeletedFileName, SequentialWriter::Mode::Append,
+                 records_.Io()) {}
 
   void Run() {
     console_.LocateCursor(8, 20);
@@ -87,8 +90,8 @@ class Purge {
     records_.Close();
     work_.Close();
     deleted_.Close();
-    ReplaceFileKeepingBackup(directory_, records_.Params().fileName, kWorkFileName, kBackupFileName,
-                             records_.Io());
+    ReplaceFileKeepingBackup(directory_, records_.RealPath().filename().string(), kWorkFileName,
+                             kBackupFileName, records_.Io());
     OpenAndIndex(console_, records_, state_.playerBuffer);
   }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -570,6 +571,7 @@ int CursesTerminal::Exec(const std::string& path) { return backend_->Exec(path);
 
 void CursesTerminal::Exit(int status) {
   backend_->Restore();
+  for (const std::string& note : ExitNotes()) std::fprintf(stderr, "%s\n", note.c_str());
   std::exit(status);
 }
 

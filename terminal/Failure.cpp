@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace clubdex {
 
@@ -38,7 +40,11 @@ FailureCode FailureFromErrno(int error) {
   switch (error) {
     case ENOENT: return FailureCode::FileNotFound;
     case ENOTDIR: return FailureCode::PathNotFound;
-    case EACCES: return FailureCode::PathFileAccessError;
+    case EACCES:
+    case EISDIR:
+    case ELOOP:
+    case ETXTBSY:
+    case ENOEXEC: return FailureCode::PathFileAccessError;
     case EPERM:
     case EROFS:
     case EWOULDBLOCK: return FailureCode::PermissionDenied;
@@ -69,6 +75,24 @@ unsigned SegmentOf(std::string_view file) {
 }
 
 }  // namespace
+
+std::string ShownPath(const std::filesystem::path& path) { return path.lexically_normal().string(); }
+
+Failure::Failure(FailureCode code, std::string subject, std::string reason,
+                 std::source_location where)
+    : Failure(code, where) {
+  subject_ = std::move(subject);
+  reason_ = std::move(reason);
+}
+
+Failure::Failure(FailureCode code, std::string subject, int error, std::source_location where)
+    : Failure(code, std::move(subject), std::strerror(error), where) {
+  systemError_ = error;
+}
+
+Failure Failure::FromErrno(int error, std::string subject, std::source_location where) {
+  return Failure(FailureFromErrno(error), std::move(subject), error, where);
+}
 
 Failure::Failure(FailureCode code, std::source_location where)
     : std::runtime_error(FailureMessage(code)), code_(code) {

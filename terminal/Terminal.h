@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace clubdex {
 
@@ -56,8 +58,17 @@ class Terminal {
   // program could not be started, with the errno of the failure.
   virtual int Exec(const std::string& path) = 0;
 
-  // Leaves the terminal as it was found and ends the process.
+  // Leaves the terminal as it was found and ends the process; then writes
+  // the exit notes on standard error, one line each.
   [[noreturn]] virtual void Exit(int status) = 0;
+
+  // Keeps a line for standard error until Exit: what a failure screen said
+  // is gone with the screen once the terminal is restored.
+  void AddExitNote(std::string line) { exitNotes_.push_back(std::move(line)); }
+  const std::vector<std::string>& ExitNotes() const { return exitNotes_; }
+
+ private:
+  std::vector<std::string> exitNotes_;
 };
 
 // Terminal::Exit through a call the compiler knows does not return.

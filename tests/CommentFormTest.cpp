@@ -264,17 +264,18 @@ TEST_F(CommentFormTest, RefusedNamesStoreNothing) {
   }
 }
 
-TEST_F(CommentFormTest, FullFileRefusesTheAppendWithAMessage) {
+TEST_F(CommentFormTest, FullFileIsRefusedAtTheStartScreenBeforeAnythingIsTyped) {
   constexpr std::uintmax_t fullSize = 32767u * 944u;
   { testing::WriteFileBytes(dir / "ClubdexC.Dat", ""); }
   std::filesystem::resize_file(dir / "ClubdexC.Dat", fullSize);  // sparse: no disk used
   StartEntry(terminal);
-  TypeShortEntry(terminal, "newcomer");
-  terminal.TypeKeys("y");
   RunProgram(terminal);
   EXPECT_EQ(RowSpan(terminal.Presented(), 22, 13, 68),
             "The comments file is full - no more records can be added");
   EXPECT_EQ(terminal.Presented().At(21, 10).code, 218);  // framed
+  // Still the start screen behind the message: no date asked for.
+  EXPECT_NE(terminal.Presented().RowText(5).find("Press <Esc> to return to Main Menu"),
+            std::string::npos);
   EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexC.Dat"), fullSize);
 }
 

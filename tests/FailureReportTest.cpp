@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "Failure.h"
 #include "HeadlessTerminal.h"
@@ -21,7 +22,7 @@ class FailureReportTest : public ::testing::Test {
   // Runs body under the failure report; returns the exit status.
   int Run(const std::function<void()>& body) {
     try {
-      RunWithFailureReport(console, "CLUBDEXM", body, [this] { ++filesClosed; });
+      RunWithFailureReport(console, "ClubdexM", body, [this] { ++filesClosed; });
     } catch (const ProgramExited& exited) {
       return exited.status;
     }
@@ -74,6 +75,7 @@ TEST_F(FailureReportTest, HandOverToMissingProgramIsFileNotFound) {
 TEST_F(FailureReportTest, ProgramThatCannotBeStartedReportsTheReason) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "ClubdexC", "");
+  std::filesystem::permissions(dir / "ClubdexC", std::filesystem::perms::owner_all);
   SuitePrograms programs({dir.Path()});
   terminal.FailExecWith(EACCES);
   AnswerReport();
@@ -108,6 +110,50 @@ TEST_F(FailureReportTest, BreakReplacesMessageLine) {
   EXPECT_EQ(filesClosed, 1);
 }
 
+TEST(FailureNotes, EveryEndingButATerminationIsRepeatedOnStandardError) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    int status;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"full disk", [] { throw Failure::FromErrno(ENOSPC, "PRINTER.TXT"); }, 1,
+       {"ClubdexM: Disk full in module CLUBDEXM: PRINTER.TXT: No space left on device"}},
+      {"print command", [] { throw Failure(FailureCode::DeviceFault, "|lp", "Exit status 3"); }, 1,
+       {"ClubdexM: Device fault in module CLUBDEXM: |lp: Exit status 3"}},
+      {"nothing involved", [] { throw Failure(FailureCode::Overflow); }, 1,
+       {"ClubdexM: Overflow in module CLUBDEXM"}},
+      {"refused start", [] { throw ProgramRefused("ClubdexM.Dat is in use by another program: /d/x"); },
+       1, {"ClubdexM: ClubdexM.Dat is in use by another program: /d/x"}},
+      {"break", [] { throw BreakRequested(); }, 1, {"ClubdexM: *Break*"}},
+      {"termination", [] { throw TerminationRequested(15); }, 128 + 15, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessTerminal terminal;
+    Console console(terminal);
+    terminal.AdvanceClock(1);
+    terminal.TypeKeys("k");
+    int status = -1;
+    try {
+      RunWithFailureReport(console, "ClubdexM", c.raise, [] {});
+    } catch (const ProgramExited& exited) {
+      status = exited.status;
+    }
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(terminal.ExitNotes(), c.notes);
+  }
+}
+
+TEST(FailureNotes, FailureFromErrnoCarriesFileAndReason) {
+  Failure failure = Failure::FromErrno(EISDIR, ShownPath("./DELETED.DTA"));
+  EXPECT_EQ(failure.Code(), FailureCode::PathFileAccessError);
+  EXPECT_EQ(failure.Subject(), "DELETED.DTA");
+  EXPECT_EQ(failure.SystemError(), EISDIR);
+  EXPECT_EQ(failure.Reason(), "Is a directory");
+}
+
 TEST(FailureMessages, ErrnoMapsToReportedMessage) {
   struct Case {
     int error;
@@ -117,6 +163,10 @@ TEST(FailureMessages, ErrnoMapsToReportedMessage) {
                         Case{EACCES, "Path/File access error"}, Case{EMFILE, "Too many files"},
                         Case{EROFS, "Permission denied"}, Case{EIO, "Device I/O error"},
                         Case{ENODEV, "Device unavailable"}, Case{ENOTDIR, "Path not found"},
+                        Case{EISDIR, "Path/File access error"},
+                        Case{ELOOP, "Path/File access error"},
+                        Case{ETXTBSY, "Path/File access error"},
+                        Case{ENOEXEC, "Path/File access error"},
                         Case{EBADMSG, "Unprintable error"}}) {
     SCOPED_TRACE(c.message);
     EXPECT_STREQ(FailureMessage(FailureFromErrno(c.error)), c.message);

@@ -102,7 +102,7 @@ TEST_F(PlayerFormTest, NextPlayerStartsWithTheLastNameWhichIsThenADuplicate) {
   EXPECT_EQ(DataFile().size(), 211u);
 }
 
-TEST_F(PlayerFormTest, FullFileRefusesTheAppend) {
+TEST_F(PlayerFormTest, FullFileIsRefusedAtTheStartScreenBeforeAnythingIsTyped) {
   std::string bytes;
   for (int i = 0; i < kMaxRecords; ++i) {
     bytes += RecordBytes({"P" + std::to_string(i), "", "", "", "", "", "", "", "", "", ""});
@@ -110,11 +110,11 @@ TEST_F(PlayerFormTest, FullFileRefusesTheAppend) {
   testing::WriteFileBytes(dir / "ClubdexM.Dat", bytes);
   StartAddForm();
   terminal.TypeKeys(kEnter);
-  TypePlayer({"newcomer", "", "", "", "", "", "", "", "", "", ""});
-  terminal.TypeKeys("y");
   RunProgram();
   EXPECT_NE(Row(22).find("The player file is full - no more players can be added"), std::string::npos)
       << Row(22);
+  // Still the start screen behind the message: no field to type into.
+  EXPECT_NE(Row(5).find("Press <Esc> to return to Main Menu"), std::string::npos) << Row(5);
   EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexM.Dat"), bytes.size());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -117,6 +118,19 @@ TEST(SystemPrinterPortTest, MissingDirectoryIsDeviceUnavailable) {
   TempDir dir;
   SystemPrinterPort port(PrinterDestination{(dir / "no-such-dir" / "PRINTER.TXT").string()});
   EXPECT_EQ(FailureOf([&] { port.Send("x"); }), FailureCode::DeviceUnavailable);
+}
+
+TEST(SystemPrinterPortTest, PrinterFileOnAFullDiskIsDiskFullNamingTheFile) {
+  SystemPrinterPort port(PrinterDestination{"/dev/full"});
+  try {
+    port.Send("x\r\n");
+    port.FinishJob();
+    ADD_FAILURE() << "the full device took the job";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.Code(), FailureCode::DiskFull);
+    EXPECT_EQ(failure.Subject(), "/dev/full");
+    EXPECT_EQ(failure.SystemError(), ENOSPC);
+  }
 }
 
 TEST(SystemPrinterPortTest, CommandReceivesEachJobOnItsInput) {

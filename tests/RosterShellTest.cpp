@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -131,6 +132,33 @@ TEST_F(RosterShellTest, MissingProgramIsNotInstalledAndMenuWaitsAgain) {
     EXPECT_EQ(handOver.path, (dir / "ClubdexC").string());
   }
   EXPECT_EQ(terminal.Sounds().size(), 1u);  // the message's tone only
+}
+
+TEST_F(RosterShellTest, FileThatCannotBeStartedIsNotInstalledAndMenuGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"not executable", [](const std::filesystem::path& p) { testing::WriteFileBytes(p, "#!/bin/sh\n"); }},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    c.make(caseDir / "ClubdexD");
+    RosterOptions caseOptions;
+    caseOptions.dataDirectory = caseDir.Path();
+    caseOptions.programDirectories = {caseDir.Path()};
+    HeadlessTerminal run;
+    run.TypeKeys(" ");
+    run.TypeKeys("5");
+    Console runConsole(run);
+    // The message waits for its key: the program did not end.
+    EXPECT_THROW(RunRosterProgram(runConsole, caseOptions), ScriptExhausted);
+    EXPECT_NE(TrimmedRow(run.Presented(), 22).find("ClubdexD is not installed"), std::string::npos)
+        << TrimmedRow(run.Presented(), 22);
+  }
 }
 
 TEST_F(RosterShellTest, NotInstalledMessageText) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Failure.h"
+#include "ScreenRoutines.h"
 
 namespace clubdex {
 
@@ -27,19 +28,33 @@ constexpr double kDelayBeforeKeyWait = 0.5;
   ExitThrough(terminal, kFailureExitStatus);
 }
 
-[[noreturn]] void ReportFailure(Console& console, std::string_view moduleName, const Failure& failure,
-                                const std::function<void()>& closeFiles) {
+std::string ModuleName(std::string_view programName) {
+  return UpperCaseLetters(std::string(programName));
+}
+
+std::string ReportLine(std::string_view programName, const Failure& failure) {
+  return std::string(FailureMessage(failure.Code())) + " in module " + ModuleName(programName);
+}
+
+[[noreturn]] void ReportFailure(Console& console, std::string_view programName,
+                                const Failure& failure, const std::function<void()>& closeFiles) {
+  console.Backend().AddExitNote(FailureNote(programName, failure));
   console.SetColor(7, 0);
   console.PutText("", true);
-  console.PutText(std::string(FailureMessage(failure.Code())) + " in module " +
-                      std::string(moduleName) + " at address " + failure.Address(),
-                  true);
+  console.PutText(ReportLine(programName, failure) + " at address " + failure.Address(), true);
   HitAnyKeyAndExit(console, closeFiles);
 }
 
 }  // namespace
 
-void RunWithFailureReport(Console& console, std::string_view moduleName,
+std::string FailureNote(std::string_view programName, const Failure& failure) {
+  std::string note = std::string(programName) + ": " + ReportLine(programName, failure);
+  if (!failure.Subject().empty()) note += ": " + failure.Subject();
+  if (!failure.Reason().empty()) note += ": " + failure.Reason();
+  return note;
+}
+
+void RunWithFailureReport(Console& console, std::string_view programName,
                           const std::function<void()>& body,
                           const std::function<void()>& closeFiles) {
   try {
@@ -49,9 +64,15 @@ void RunWithFailureReport(Console& console, std::string_view moduleName,
       throw Failure(FailureCode::OutOfMemory);
     }
   } catch (const Failure& failure) {
-    ReportFailure(console, moduleName, failure, closeFiles);
+    ReportFailure(console, programName, failure, closeFiles);
   } catch (const BreakRequested&) {
+    console.Backend().AddExitNote(std::string(programName) + ": *Break*");
     ReportBreak(console, closeFiles);
+  } catch (const ProgramRefused& refusal) {
+    closeFiles();
+    console.Present();
+    console.Backend().AddExitNote(std::string(programName) + ": " + refusal.what());
+    ExitThrough(console.Backend(), 1);
   } catch (const TerminationRequested& termination) {
     closeFiles();
     console.Present();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "Failure.h"
@@ -35,8 +36,21 @@ class SigpipeIgnored {
   struct sigaction previous_ {};
 };
 
+// A printer file on a full disk is "Disk full", not a fault of the printer.
 FailureCode WriteFailure(int error) {
-  return error == EIO ? FailureCode::DeviceIOError : FailureCode::DeviceFault;
+  switch (error) {
+    case EIO: return FailureCode::DeviceIOError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FailureCode::DiskFull;
+    default: return FailureCode::DeviceFault;
+  }
+}
+
+// How a print command ended, in words, when it did not end well.
+std::string CommandEnding(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) return "Ended by signal " + std::to_string(WTERMSIG(waitStatus));
+  return "Exit status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
 }  // namespace
@@ -55,6 +69,10 @@ SystemPrinterPort::SystemPrinterPort(PrinterDestination destination)
 
 SystemPrinterPort::~SystemPrinterPort() { CloseJob(); }
 
+std::string SystemPrinterPort::ShownDestination() const {
+  return IsCommand() ? destination_ : ShownPath(destination_);
+}
+
 void SystemPrinterPort::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) OpenJob();
@@ -65,7 +83,7 @@ void SystemPrinterPort::Send(std::string_view bytes) {
     if (written <= 0) {
       int error = written < 0 ? errno : EIO;
       CloseJob();
-      throw Failure(WriteFailure(error));
+      throw Failure(WriteFailure(error), ShownDestination(), error);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -75,9 +93,11 @@ void SystemPrinterPort::FinishJob() {
   if (fd_ < 0) return;
   JobEnd end = CloseJob();
   // Data a device or network file system could not take shows up at close.
-  if (end.closeError != 0) throw Failure(WriteFailure(end.closeError));
+  if (end.closeError != 0) {
+    throw Failure(WriteFailure(end.closeError), ShownDestination(), end.closeError);
+  }
   if (IsCommand() && !(WIFEXITED(end.waitStatus) && WEXITSTATUS(end.waitStatus) == 0)) {
-    throw Failure(FailureCode::DeviceFault);
+    throw Failure(FailureCode::DeviceFault, ShownDestination(), CommandEnding(end.waitStatus));
   }
 }
 
@@ -87,18 +107,25 @@ void SystemPrinterPort::OpenJob() {
     return;
   }
   fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd_ < 0) throw Failure(FailureCode::DeviceUnavailable);
+  if (fd_ < 0) {
+    int error = errno;
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
+  }
 }
 
 void SystemPrinterPort::StartCommand() {
   int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw Failure(FailureCode::DeviceUnavailable);
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    int error = errno;
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
+  }
   // The command's output would draw over the screen.
   int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (devNull < 0) {
+    int error = errno;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
-    throw Failure(FailureCode::DeviceUnavailable);
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
   }
   const char* command = destination_.c_str() + 1;
   pid_t child = ::fork();
@@ -117,8 +144,9 @@ void SystemPrinterPort::StartCommand() {
   ::close(pipeEnds[0]);
   ::close(devNull);
   if (child < 0) {
+    int error = errno;
     ::close(pipeEnds[1]);
-    throw Failure(FailureCode::DeviceUnavailable);
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
   }
   fd_ = pipeEnds[1];
   command_ = child;

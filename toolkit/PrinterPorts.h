@@ -54,6 +54,8 @@ class SystemPrinterPort : public PrinterPort {
 
  private:
   bool IsCommand() const { return !destination_.empty() && destination_.front() == '|'; }
+  // The destination as a failure names it.
+  std::string ShownDestination() const;
   void OpenJob();
   void StartCommand();
   struct JobEnd {

@@ -1,5 +1,8 @@
 #include "ProgramHandOver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -18,7 +21,11 @@ std::optional<std::filesystem::path> SuitePrograms::Find(std::string_view name) 
   for (const std::filesystem::path& directory : searchDirectories_) {
     std::filesystem::path candidate = directory / std::string(name);
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    // A folder or a file without execute permission by that name cannot be
+    // started: it does not count as the program.
+    if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
   }
   return std::nullopt;
 }
@@ -32,10 +39,10 @@ std::optional<std::filesystem::path> RunningProgramDirectory() {
 
 void RunProgram(Console& console, const SuitePrograms& programs, std::string_view name) {
   std::optional<std::filesystem::path> path = programs.Find(name);
-  if (!path) throw Failure(FailureCode::FileNotFound);
+  if (!path) throw Failure::FromErrno(ENOENT, std::string(name));
   console.Present();
   int error = console.Backend().Exec(path->string());
-  throw Failure(FailureFromErrno(error));
+  throw Failure::FromErrno(error, ShownPath(*path));
 }
 
 void EndProgram(Console& console) {

@@ -11,7 +11,7 @@ namespace clubdex {
 
 // Finds the suite's programs by their plain names: in the data directory
 // first, then beside the running program, so that built or installed
-// programs find each other.
+// programs find each other. Only an executable regular file is found.
 class SuitePrograms {
  public:
   explicit SuitePrograms(std::vector<std::filesystem::path> searchDirectories);

@@ -1,0 +1,151 @@
+// The data file under links and leftovers, and failures repeated on standard
+// error: the built roster program in a real terminal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "PtySession.h"
+
+namespace clubdex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
+constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
+
+// A player record; mark '*' marks it for deletion.
+std::string Player(const std::string& name, char mark = ' ') {
+  std::string record = name;
+  record.resize(210, ' ');
+  return record + mark;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string kAdamsDeleted =
+    "\"ADAMS\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
+
+// Waits for the welcome screen and goes on to the menu.
+testing::AssertionResult ReachMenu(PtySession& s) {
+  if (auto welcome = s.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
+  s.Send(" ");
+  return s.WaitForRow(2, "C L U B D E X   M E N U");
+}
+
+// Menu item 4 through its warning, up to its closing key wait.
+testing::AssertionResult Purge(PtySession& s) {
+  s.Send("4");
+  if (auto warning = s.WaitForRow(8, "W A R N I N G"); !warning) return warning;
+  s.Send(Keys::Enter);
+  if (auto done = s.WaitForRow(23, "Press any key to continue..."); !done) return done;
+  return s.WaitForRow(10, "now contains 1 records");
+}
+
+// The program's line on standard error, written after it left the
+// alternate screen (that is, after the terminal was restored).
+testing::AssertionResult NoteAfterRestore(const PtySession& s, const std::string& note) {
+  std::size_t noteAt = s.Raw().rfind(note + "\r\n");
+  std::size_t restoredAt = s.Raw().rfind(kLeaveAltScreen);
+  if (noteAt == std::string::npos) return testing::AssertionFailure() << "no line: " << note;
+  if (restoredAt == std::string::npos || noteAt < restoredAt) {
+    return testing::AssertionFailure() << "the line came before the terminal was restored";
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(DataFileE2E, TwoFoldersLinkingOneFileExcludeEachOtherAndThePurgeKeepsTheLink) {
+  TempDir root;
+  for (const char* folder : {"a", "b", "shared"}) fs::create_directory(root.Path() / folder);
+  const fs::path real = root.Path() / "shared" / "real.dat";
+  WriteFile(real, Player("SMITH") + Player("ADAMS", '*'));
+  for (const char* folder : {"a", "b"}) {
+    fs::create_symlink("../shared/real.dat", root.Path() / folder / "ClubdexM.Dat");
+  }
+
+  PtySession first(PtyOptions{.program = kClubdexM, .workDir = root.Path() / "a"});
+  ASSERT_TRUE(ReachMenu(first));
+
+  PtySession second(PtyOptions{.program = kClubdexM, .workDir = root.Path() / "b"});
+  ASSERT_TRUE(second.WaitForRow(18, "ClubdexM.Dat is in use by another program"));
+  second.Send(" ");
+  EXPECT_EQ(second.WaitForExit(), ExitStatus::Exited(1));
+  EXPECT_TRUE(NoteAfterRestore(second, "ClubdexM: ClubdexM.Dat is in use by another program: " +
+                                           fs::canonical(real).string()));
+
+  ASSERT_TRUE(Purge(first));
+  EXPECT_TRUE(fs::is_symlink(root.Path() / "a" / "ClubdexM.Dat"));
+  EXPECT_EQ(fs::read_symlink(root.Path() / "a" / "ClubdexM.Dat"), "../shared/real.dat");
+  EXPECT_EQ(ReadAll(real), Player("SMITH"));
+  EXPECT_EQ(ReadAll(root.Path() / "a" / "DELETED.DTA"), kAdamsDeleted);
+  EXPECT_FALSE(fs::exists(root.Path() / "shared" / "CdxBOOK.BAK"));
+  EXPECT_FALSE(fs::exists(root.Path() / "shared" / "CdxFILT.DAT"));
+}
+
+TEST(DataFileE2E, LeftoverBackupOfTheSameFileIsRemovedAtStartAndThePurgeWorks) {
+  TempDir dir;
+  const fs::path data = dir.Path() / "ClubdexM.Dat";
+  WriteFile(data, Player("SMITH") + Player("ADAMS", '*'));
+  // What a crash between the purge's link and its unlink leaves.
+  fs::create_hard_link(data, dir.Path() / "CdxBOOK.BAK");
+
+  PtySession s(PtyOptions{.program = kClubdexM, .workDir = dir.Path()});
+  ASSERT_TRUE(ReachMenu(s));
+  EXPECT_FALSE(fs::exists(dir.Path() / "CdxBOOK.BAK"));
+  EXPECT_EQ(fs::hard_link_count(data), 1u);
+  ASSERT_TRUE(Purge(s));
+  EXPECT_EQ(ReadAll(data), Player("SMITH"));
+  EXPECT_EQ(ReadAll(dir.Path() / "DELETED.DTA"), kAdamsDeleted);
+}
+
+TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
+  struct Case {
+    const char* what;
+    std::string printer;  // CLUBDEX_PRINTER, empty for PRINTER.TXT
+    std::string shell;    // run through /bin/sh -c with this before the program
+    std::string note;
+  };
+  const Case cases[] = {
+      {"full device", "/dev/full", "",
+       "ClubdexM: Disk full in module CLUBDEXM: /dev/full: No space left on device"},
+      {"file size limit", "", "trap '' XFSZ; ulimit -f 0; ",
+       "ClubdexM: Disk full in module CLUBDEXM: PRINTER.TXT: File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
+    PtyOptions options{.program = kClubdexM, .workDir = dir.Path()};
+    if (!c.printer.empty()) options.env.emplace_back("CLUBDEX_PRINTER", c.printer);
+    if (!c.shell.empty()) {
+      options.program = "/bin/sh";
+      options.args = {"-c", c.shell + "exec '" + kClubdexM + "'"};
+    }
+    PtySession s(options);
+    ASSERT_TRUE(ReachMenu(s));
+    s.Send("3");
+    ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to print a list of all Records"));
+    s.Send(Keys::Enter);
+    ASSERT_TRUE(s.WaitForText("Disk full in module CLUBDEXM at address"));
+    ASSERT_TRUE(s.WaitForText("Hit any key to return to system"));
+    s.PumpFor(std::chrono::milliseconds(700));
+    s.Send(" ");
+    EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(1));
+    EXPECT_TRUE(NoteAfterRestore(s, c.note));
+    EXPECT_FALSE(s.AltScreen());
+  }
+}
+
+}  // namespace
+}  // namespace clubdex::e2e
