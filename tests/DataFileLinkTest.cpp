@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CommentsProgram.h"
 #include "DataFilePath.h"
 #include "Failure.h"
 #include "KeyTexts.h"
@@ -198,6 +199,31 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
       EXPECT_EQ(ReadFileBytes(data), PlayerBytes("SMITH"));
     }
   }
+}
+
+TEST_F(DataFileLinkTest, CommentsProgramRefusesAnUnfitDataFileAlike) {
+  fs::create_directory(root / "a" / "ClubdexC.Dat");
+  fs::create_symlink("../a/ClubdexC.Dat", root / "b" / "ClubdexC.Dat");
+  CommentsOptions options;
+  options.dataDirectory = root / "b";
+  CapturedPrinterPort printer;
+  options.printerPort = &printer;
+  HeadlessTerminal terminal;
+  terminal.TypeKeys("k");
+  Console console(terminal);
+  int status = -1;
+  try {
+    RunCommentsProgram(console, options);
+  } catch (const ProgramExited& exited) {
+    status = exited.status;
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(terminal.ExitNotes(),
+            std::vector<std::string>{
+                "ClubdexC: ClubdexC.Dat is not a regular file and cannot be used: " +
+                (fs::canonical(root.Path()) / "a" / "ClubdexC.Dat").string() + ": Is a directory"});
+  EXPECT_TRUE(fs::exists(root / "a" / "ClubdexC.Dat.lock"));
+  EXPECT_TRUE(fs::is_symlink(root / "b" / "ClubdexC.Dat"));
 }
 
 TEST_F(DataFileLinkTest, InUseIsRepeatedOnStandardErrorWithTheRealFile) {
