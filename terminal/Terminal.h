@@ -58,8 +58,8 @@ class Terminal {
   // program could not be started, with the errno of the failure.
   virtual int Exec(const std::string& path) = 0;
 
-  // Leaves the terminal as it was found and ends the process; then writes
-  // the exit notes on standard error, one line each.
+  // Leaves the terminal as it was found, writes the exit notes on standard
+  // error, one line each, and ends the process.
   [[noreturn]] virtual void Exit(int status) = 0;
 
   // Keeps a line for standard error until Exit: what a failure screen said
