@@ -26,7 +26,55 @@ void NameIndex::Set(int position, int recordNumber, std::span<const char> record
   std::copy_n(record.begin(), kKeyLength, entry.keyName.begin());
 }
 
+namespace {
+
+bool KeyLess(const IndexEntry& a, const IndexEntry& b) {
+  return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) < 0;
+}
+
+bool SameKey(const IndexEntry& a, const IndexEntry& b) {
+  return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) == 0;
+}
+
+}  // namespace
+
 void NameIndex::Sort(int count) {
+  if (count < 2) return;
+  if (InsertLastIntoDistinctSorted(count)) return;
+  if (ComparisonSortIfDistinct(count)) return;
+  ExchangeSort(count);
+}
+
+// After an append: when positions 1 to count-1 are already in strictly
+// rising order and the new key equals none of them, every sort gives the
+// same order, so the new entry is placed by binary search.
+bool NameIndex::InsertLastIntoDistinctSorted(int count) {
+  auto first = entries_.begin();
+  auto last = first + (count - 1);
+  if (std::adjacent_find(first, last, [](const IndexEntry& a, const IndexEntry& b) {
+        return !KeyLess(a, b);
+      }) != last) {
+    return false;
+  }
+  auto place = std::lower_bound(first, last, *last, KeyLess);
+  if (place != last && SameKey(*place, *last)) return false;
+  std::rotate(place, last, last + 1);
+  return true;
+}
+
+// The comparison sort runs on the index itself; the unsorted order is kept
+// aside because the exchange sort must start from it when two keys are equal.
+bool NameIndex::ComparisonSortIfDistinct(int count) {
+  auto first = entries_.begin();
+  auto last = first + count;
+  std::vector<IndexEntry> unsorted(first, last);
+  std::sort(first, last, KeyLess);
+  if (std::adjacent_find(first, last, SameKey) == last) return true;
+  std::copy(unsorted.begin(), unsorted.end(), first);
+  return false;
+}
+
+void NameIndex::ExchangeSort(int count) {
   for (int gap = count / 2; gap > 0; gap /= 2) {
     int limit = count - gap;
     for (;;) {

@@ -7,10 +7,26 @@ namespace clubdex {
 namespace {
 
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
-  out << "Usage: " << program.name << " [--help | --version]\n"
-      << program.summary << "\n"
-      << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n"
-      << "See " << program.name << "(1).\n";
+  out << "Usage: " << program.name << " [--help | --version]\n";
+  for (const CommandLineMode& mode : program.modes) {
+    out << "       " << program.name << " " << mode.option << " FILE\n";
+  }
+  out << program.summary << "\n"
+      << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n";
+  if (!program.modes.empty()) {
+    out << "The modes with a FILE need no terminal; they work on the data file of the current folder:\n";
+    for (const CommandLineMode& mode : program.modes) {
+      out << "  " << mode.option << " FILE" << std::string(mode.option.size() < 10 ? 10 - mode.option.size() : 1, ' ') << mode.description << "\n";
+    }
+  }
+  out << "See " << program.name << "(1).\n";
+}
+
+const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view option) {
+  for (const CommandLineMode& mode : program.modes) {
+    if (mode.option == option) return &mode;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -26,6 +42,9 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
     if (argc == 2 && argument == "--version") {
       out << program.name << " " << program.version << "\n";
       return 0;
+    }
+    if (const CommandLineMode* mode = FindMode(program, argument); mode && argc == 3) {
+      return mode->run(argv[2], out, err);
     }
     PrintUsage(program, err);
     return 2;
