@@ -76,17 +76,21 @@ void StoreValue(const ExchangeColumn& column, std::string_view value, RecordAsse
   }
 }
 
+std::string Fields(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
 void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& row, RecordAssembler& assembler) {
   assembler.Begin(row.line);
   std::size_t shared = std::min(columns.size(), row.fields.size());
   for (std::size_t i = 0; i < shared; ++i) StoreValue(*columns[i], row.fields[i], assembler);
-  if (row.fields.size() > columns.size()) {
-    assembler.Problem("field " + std::to_string(columns.size() + 1),
-                      std::to_string(row.fields.size()) + " fields, the header names " + std::to_string(columns.size()));
-  } else if (row.fields.size() < columns.size()) {
-    assembler.Problem(columns[row.fields.size()]->name,
-                      "missing: " + std::to_string(row.fields.size()) + " fields, the header names " +
-                          std::to_string(columns.size()));
+  if (row.fields.size() != columns.size()) {
+    std::string counts = "the line has " + Fields(row.fields.size()) + ", the header names " + std::to_string(columns.size());
+    if (row.fields.size() > columns.size()) {
+      assembler.Problem("field " + std::to_string(columns.size() + 1), counts);
+    } else {
+      assembler.Problem(columns[row.fields.size()]->name, "missing: " + counts);
+    }
   }
   assembler.Finish();
 }

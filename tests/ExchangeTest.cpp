@@ -138,18 +138,19 @@ TEST_F(ExchangeTest, ValueProblems) {
     const char* problem;
   };
   const Case cases[] = {
-      {"\"A\tB\"", "PlayerName: holds the control code U+0009"},
-      {"\"A\r\nB\"", "PlayerName: holds the control code U+000D"},
-      {"\"\xC3\"", "PlayerName: not valid UTF-8"},
-      {"\"   \"", "PlayerName: no name"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "PlayerName: 26 characters, longer than the field's 25"},
-      {"A,B", "field 2: 2 fields, the header names 1"},
-      {"O\"NEIL", "PlayerName: a double quote that does not open or close the field"},
-      {"\"OPEN", "PlayerName: a quoted field that is not closed before the end of the file"},
+      {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
+      {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
+      {"\"\xC3\",", "PlayerName: not valid UTF-8"},
+      {"   ,*", "PlayerName: no name"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
+      {"A,,B", "field 3: the line has 3 fields, the header names 2"},
+      {"A", "Marked: missing: the line has 1 field, the header names 2"},
+      {"O\"NEIL,", "PlayerName: a double quote that does not open or close the field"},
+      {"\"OPEN,", "PlayerName: a quoted field that is not closed before the end of the file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    Outcome outcome = Import(std::string("PlayerName\r\n") + c.line + "\r\n", empty.Path());
+    Outcome outcome = Import(std::string("PlayerName,Marked\r\n") + c.line + "\r\n", empty.Path());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, Label() + ":2: " + c.problem + "\n");
     EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));

@@ -10,9 +10,9 @@ namespace {
 
 // Random keys from an alphabet and length range: few letters and short keys
 // make equal keys likely, many letters and long keys make them all differ.
-NameIndex RandomIndex(int count, int letters, int maxLength, std::mt19937& random) {
+NameIndex RandomIndex(int count, int letters, int minLength, int maxLength, std::mt19937& random) {
   std::uniform_int_distribution<int> letter(0, letters - 1);
-  std::uniform_int_distribution<int> length(1, maxLength);
+  std::uniform_int_distribution<int> length(minLength, maxLength);
   NameIndex index;
   index.Resize(count);
   for (int i = 1; i <= count; ++i) {
@@ -43,18 +43,19 @@ struct SortCase {
   const char* name;
   int count;
   int letters;
+  int minLength;
   int maxLength;
   bool expectEqualKeys;
 };
 
 constexpr SortCase kSortCases[] = {
-    {"empty", 0, 26, 20, false},
-    {"one", 1, 26, 20, false},
-    {"two equal", 2, 1, 1, true},
-    {"distinct, small", 234, 26, 20, false},
-    {"distinct, large", 5000, 26, 20, false},
-    {"many equal", 500, 2, 3, true},
-    {"a few equal among many", 3000, 26, 3, true},
+    {"empty", 0, 26, 8, 20, false},
+    {"one", 1, 26, 8, 20, false},
+    {"two equal", 2, 1, 1, 1, true},
+    {"distinct, small", 234, 26, 8, 20, false},
+    {"distinct, large", 5000, 26, 8, 20, false},
+    {"many equal", 500, 2, 1, 3, true},
+    {"a few equal among many", 3000, 26, 2, 3, true},
 };
 
 TEST(NameIndexSort, GivesTheExchangeSortsOrderEntryForEntry) {
@@ -62,7 +63,7 @@ TEST(NameIndexSort, GivesTheExchangeSortsOrderEntryForEntry) {
   for (const SortCase& sortCase : kSortCases) {
     for (int round = 0; round < 5; ++round) {
       SCOPED_TRACE(std::string(sortCase.name) + ", round " + std::to_string(round));
-      NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.maxLength, random);
+      NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.minLength, sortCase.maxLength, random);
       NameIndex specified = fast;
       fast.Sort(sortCase.count);
       specified.ExchangeSort(sortCase.count);
@@ -81,7 +82,7 @@ TEST(NameIndexSort, AfterAnAppendGivesTheExchangeSortsOrder) {
     if (sortCase.count < 2) continue;
     for (int round = 0; round < 5; ++round) {
       SCOPED_TRACE(std::string(sortCase.name) + ", round " + std::to_string(round));
-      NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.maxLength, random);
+      NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.minLength, sortCase.maxLength, random);
       fast.ExchangeSort(sortCase.count - 1);
       NameIndex specified = fast;
       fast.Sort(sortCase.count);
@@ -96,7 +97,7 @@ TEST(NameIndexSort, AppendOfAKeyAlreadyThereKeepsTheExchangeSortsOrder) {
   const int count = 1001;
   for (int copied : {1, 500, 1000}) {
     SCOPED_TRACE("copy of position " + std::to_string(copied));
-    NameIndex fast = RandomIndex(count, 26, 20, random);
+    NameIndex fast = RandomIndex(count, 26, 8, 20, random);
     fast.ExchangeSort(count - 1);
     std::string key(fast[copied].Key());
     fast.Set(count, count, key);

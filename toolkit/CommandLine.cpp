@@ -16,7 +16,8 @@ void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   if (!program.modes.empty()) {
     out << "The modes with a FILE need no terminal; they work on the data file of the current folder:\n";
     for (const CommandLineMode& mode : program.modes) {
-      out << "  " << mode.option << " FILE" << std::string(mode.option.size() < 10 ? 10 - mode.option.size() : 1, ' ') << mode.description << "\n";
+      std::size_t gap = mode.option.size() < 10 ? 11 - mode.option.size() : 1;
+      out << "  " << mode.option << " FILE" << std::string(gap, ' ') << mode.description << "\n";
     }
   }
   out << "See " << program.name << "(1).\n";
