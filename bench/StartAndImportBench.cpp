@@ -1,6 +1,7 @@
 // Start-up indexing of a full roster file against its floor, and a large
 // import, measured side by side; write-results turns them into the ratios.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,12 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void SyncFile(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDWR);
+  ::fsync(fd);
+  ::close(fd);
+}
+
 std::string RosterBytes(const std::vector<std::string>& names) {
   std::string bytes;
   for (const std::string& name : names) bytes += PlayerRecordOf(name);
@@ -118,10 +125,16 @@ void BM_Import10000Into20000(benchmark::State& state) {
     csv << *name << ",14 Birch Lane,\"Springfield, IL 62704\",217-555-0148\r\n";
   }
   WriteBytes(folder.Path() / "new.csv", csv.str());
+  // The file as it would lie on disk: synced once, and cut back to its 20,000
+  // records before each import, so that an import syncs only what it adds.
+  const std::filesystem::path data = folder.Path() / "ClubdexM.Dat";
+  WriteBytes(data, existing);
+  SyncFile(data);
   const ExchangeFormat format = PlayerExchangeFormat();
   for (auto _ : state) {
     state.PauseTiming();
-    WriteBytes(folder.Path() / "ClubdexM.Dat", existing);
+    std::filesystem::resize_file(data, existing.size());
+    SyncFile(data);
     std::ostringstream out, err;
     state.ResumeTiming();
     int status = ImportCsv(format, folder.Path(), (folder.Path() / "new.csv").string(), out, err);
