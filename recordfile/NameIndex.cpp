@@ -38,24 +38,28 @@ bool SameKey(const IndexEntry& a, const IndexEntry& b) {
 
 }  // namespace
 
+// An append leaves positions 1 to count-1 sorted: when they rise strictly
+// and the new key equals none of them, every sort gives the same order, so
+// the new entry is placed by binary search. Equal keys anywhere leave the
+// order to the exchange sort.
 void NameIndex::Sort(int count) {
   if (count < 2) return;
-  if (InsertLastIntoDistinctSorted(count)) return;
-  if (ComparisonSortIfDistinct(count)) return;
-  ExchangeSort(count);
+  auto first = entries_.begin();
+  auto rest = first + (count - 1);
+  auto notRising = std::adjacent_find(first, rest, [](const IndexEntry& a, const IndexEntry& b) {
+    return !KeyLess(a, b);
+  });
+  if (notRising == rest) {
+    if (!InsertLastIntoDistinctSorted(count)) ExchangeSort(count);
+    return;
+  }
+  if (SameKey(notRising[0], notRising[1]) || !ComparisonSortIfDistinct(count)) ExchangeSort(count);
 }
 
-// After an append: when positions 1 to count-1 are already in strictly
-// rising order and the new key equals none of them, every sort gives the
-// same order, so the new entry is placed by binary search.
+// Positions 1 to count-1 rise strictly.
 bool NameIndex::InsertLastIntoDistinctSorted(int count) {
   auto first = entries_.begin();
   auto last = first + (count - 1);
-  if (std::adjacent_find(first, last, [](const IndexEntry& a, const IndexEntry& b) {
-        return !KeyLess(a, b);
-      }) != last) {
-    return false;
-  }
   auto place = std::lower_bound(first, last, *last, KeyLess);
   if (place != last && SameKey(*place, *last)) return false;
   std::rotate(place, last, last + 1);
