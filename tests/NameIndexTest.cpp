@@ -64,11 +64,11 @@ TEST(NameIndexSort, GivesTheExchangeSortsOrderEntryForEntry) {
     for (int round = 0; round < 5; ++round) {
       SCOPED_TRACE(std::string(sortCase.name) + ", round " + std::to_string(round));
       NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.minLength, sortCase.maxLength, random);
-      NameIndex specified = fast;
+      NameIndex exchangeSorted = fast;
       fast.Sort(sortCase.count);
-      specified.ExchangeSort(sortCase.count);
-      ASSERT_EQ(HasEqualKeys(specified, sortCase.count), sortCase.expectEqualKeys);
-      ExpectSameEntries(fast, specified, sortCase.count);
+      exchangeSorted.ExchangeSort(sortCase.count);
+      ASSERT_EQ(HasEqualKeys(exchangeSorted, sortCase.count), sortCase.expectEqualKeys);
+      ExpectSameEntries(fast, exchangeSorted, sortCase.count);
     }
   }
 }
@@ -84,10 +84,10 @@ TEST(NameIndexSort, AfterAnAppendGivesTheExchangeSortsOrder) {
       SCOPED_TRACE(std::string(sortCase.name) + ", round " + std::to_string(round));
       NameIndex fast = RandomIndex(sortCase.count, sortCase.letters, sortCase.minLength, sortCase.maxLength, random);
       fast.ExchangeSort(sortCase.count - 1);
-      NameIndex specified = fast;
+      NameIndex exchangeSorted = fast;
       fast.Sort(sortCase.count);
-      specified.ExchangeSort(sortCase.count);
-      ExpectSameEntries(fast, specified, sortCase.count);
+      exchangeSorted.ExchangeSort(sortCase.count);
+      ExpectSameEntries(fast, exchangeSorted, sortCase.count);
     }
   }
 }
@@ -101,10 +101,10 @@ TEST(NameIndexSort, AppendOfAKeyAlreadyThereKeepsTheExchangeSortsOrder) {
     fast.ExchangeSort(count - 1);
     std::string key(fast[copied].Key());
     fast.Set(count, count, key);
-    NameIndex specified = fast;
+    NameIndex exchangeSorted = fast;
     fast.Sort(count);
-    specified.ExchangeSort(count);
-    ExpectSameEntries(fast, specified, count);
+    exchangeSorted.ExchangeSort(count);
+    ExpectSameEntries(fast, exchangeSorted, count);
   }
 }
 
