@@ -20,9 +20,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return UpperCaseLetters(std::string(1, x)) == UpperCaseLetters(std::string(1, y));
-  });
+  return UpperCaseLetters(std::string(a)) == UpperCaseLetters(std::string(b));
 }
 
 // A spreadsheet writes a row it holds no data for as commas alone.
@@ -41,7 +39,10 @@ std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeForma
     std::string_view name = TrimBlanks(field);
     auto column = std::find_if(format.columns.begin(), format.columns.end(),
                                [&](const ExchangeColumn& c) { return SameNameIgnoringCase(c.name, name); });
-    if (column == format.columns.end()) {
+    if (name.empty()) {
+      assembler.Problem("field " + std::to_string(columns.size() + 1), "no column name");
+      good = false;
+    } else if (column == format.columns.end()) {
       assembler.Problem(name, "unknown column");
       good = false;
     } else if (std::find(columns.begin(), columns.end(), &*column) != columns.end()) {

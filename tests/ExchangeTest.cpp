@@ -166,6 +166,7 @@ TEST_F(ExchangeTest, HeaderProblemsStopBeforeTheLines) {
       {"PlayerName,Nickname,HomePhone\r\nJONES,1,2\r\n", ":1: Nickname: unknown column\n"},
       {"HomePhone\r\n555-0101\r\n", ":1: PlayerName: column missing\n"},
       {"PlayerName,playername\r\nJONES,JONES\r\n", ":1: playername: column named twice\n"},
+      {"PlayerName,\r\nJONES,\r\n", ":1: field 2: no column name\n"},
       {"\r\n", ":1: PlayerName: no header row\n"},
   };
   for (const Case& c : cases) {
