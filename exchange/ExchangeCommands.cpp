@@ -8,11 +8,11 @@ std::vector<CommandLineMode> ExchangeModes(const ExchangeFormat& format, Restore
   auto shared = std::make_shared<const ExchangeFormat>(format);
   const std::filesystem::path here = ".";
   std::vector<CommandLineMode> modes{
-      {"--export", "write every record, in name order, as CSV to FILE (- for standard output)",
+      {"--export", "CSV of all records, in name order (FILE - is standard output)",
        [shared, here](std::string_view file, std::ostream& out, std::ostream& err) {
          return ExportCsv(*shared, here, file, out, err);
        }},
-      {"--import", "add the records of the CSV file FILE; nothing is added if any line is wrong",
+      {"--import", "add the records of a CSV file, all or none",
        [shared, here](std::string_view file, std::ostream& out, std::ostream& err) {
          return ImportCsv(*shared, here, file, out, err);
        }},

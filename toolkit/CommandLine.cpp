@@ -14,7 +14,7 @@ void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   out << program.summary << "\n"
       << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n";
   if (!program.modes.empty()) {
-    out << "The modes with a FILE need no terminal; they work on the data file of the current folder:\n";
+    out << "These need no terminal and work on the data file in the current folder:\n";
     for (const CommandLineMode& mode : program.modes) {
       std::size_t gap = mode.option.size() < 10 ? 11 - mode.option.size() : 1;
       out << "  " << mode.option << " FILE" << std::string(gap, ' ') << mode.description << "\n";
