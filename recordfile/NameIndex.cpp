@@ -26,7 +26,59 @@ void NameIndex::Set(int position, int recordNumber, std::span<const char> record
   std::copy_n(record.begin(), kKeyLength, entry.keyName.begin());
 }
 
+namespace {
+
+bool KeyLess(const IndexEntry& a, const IndexEntry& b) {
+  return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) < 0;
+}
+
+bool SameKey(const IndexEntry& a, const IndexEntry& b) {
+  return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) == 0;
+}
+
+}  // namespace
+
+// An append leaves positions 1 to count-1 sorted: when they rise strictly
+// and the new key equals none of them, every sort gives the same order, so
+// the new entry is placed by binary search. Equal keys anywhere leave the
+// order to the exchange sort.
 void NameIndex::Sort(int count) {
+  if (count < 2) return;
+  auto first = entries_.begin();
+  auto rest = first + (count - 1);
+  auto notRising = std::adjacent_find(first, rest, [](const IndexEntry& a, const IndexEntry& b) {
+    return !KeyLess(a, b);
+  });
+  if (notRising == rest) {
+    if (!InsertLastIntoDistinctSorted(count)) ExchangeSort(count);
+    return;
+  }
+  if (SameKey(notRising[0], notRising[1]) || !ComparisonSortIfDistinct(count)) ExchangeSort(count);
+}
+
+// Positions 1 to count-1 rise strictly.
+bool NameIndex::InsertLastIntoDistinctSorted(int count) {
+  auto first = entries_.begin();
+  auto last = first + (count - 1);
+  auto place = std::lower_bound(first, last, *last, KeyLess);
+  if (place != last && SameKey(*place, *last)) return false;
+  std::rotate(place, last, last + 1);
+  return true;
+}
+
+// The comparison sort runs on the index itself; the unsorted order is kept
+// aside because the exchange sort must start from it when two keys are equal.
+bool NameIndex::ComparisonSortIfDistinct(int count) {
+  auto first = entries_.begin();
+  auto last = first + count;
+  std::vector<IndexEntry> unsorted(first, last);
+  std::sort(first, last, KeyLess);
+  if (std::adjacent_find(first, last, SameKey) == last) return true;
+  std::copy(unsorted.begin(), unsorted.end(), first);
+  return false;
+}
+
+void NameIndex::ExchangeSort(int count) {
   for (int gap = count / 2; gap > 0; gap /= 2) {
     int limit = count - gap;
     for (;;) {

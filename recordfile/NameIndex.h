@@ -37,13 +37,21 @@ class NameIndex {
 
   void Set(int position, int recordNumber, std::span<const char> record);
 
-  // Sorts positions 1 to count with a diminishing-gap exchange sort whose
-  // passes shrink to the last exchange. Equal keys never trade places
-  // directly, so their final order is a property of this exact algorithm and
-  // files written elsewhere depend on it; do not swap in another sort.
+  // Sorts positions 1 to count by key. Equal keys never trade places
+  // directly in the diminishing-gap exchange sort, so their final order is a
+  // property of that exact algorithm and files written elsewhere depend on
+  // it; only where all keys differ is the order unique, and then a faster
+  // way to it is taken: a binary insertion of the last entry into a sorted
+  // rest, or a comparison sort of the whole.
   void Sort(int count);
+  // The diminishing-gap exchange sort whose passes shrink to the last
+  // exchange, always.
+  void ExchangeSort(int count);
 
  private:
+  bool InsertLastIntoDistinctSorted(int count);
+  bool ComparisonSortIfDistinct(int count);
+
   std::vector<IndexEntry> entries_;
 };
 

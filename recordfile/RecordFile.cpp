@@ -71,10 +71,14 @@ void RecordFile::Read(std::int64_t n, std::span<char> record) const {
 }
 
 void RecordFile::Write(std::int64_t n, std::span<const char> record) {
+  WriteMany(n, record.first(recordLength_));
+}
+
+void RecordFile::WriteMany(std::int64_t first, std::span<const char> records) {
   std::size_t done = 0;
-  off_t offset = static_cast<off_t>((n - 1) * static_cast<std::int64_t>(recordLength_));
-  while (done < recordLength_) {
-    ssize_t put = io_.PWrite(fd_, record.data() + done, recordLength_ - done,
+  off_t offset = static_cast<off_t>((first - 1) * static_cast<std::int64_t>(recordLength_));
+  while (done < records.size()) {
+    ssize_t put = io_.PWrite(fd_, records.data() + done, records.size() - done,
                              offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) RaiseFromErrno(path_);

@@ -38,6 +38,8 @@ class RecordFile {
   void Read(std::int64_t n, std::span<char> record) const;
   // Writes record n from record (L bytes) and makes it durable.
   void Write(std::int64_t n, std::span<const char> record);
+  // Writes whole records from first on in one write and makes them durable.
+  void WriteMany(std::int64_t first, std::span<const char> records);
 
   // Reads records first..first+count-1 in large blocks, handing each to visit
   // with its number; the way to walk a whole file quickly.

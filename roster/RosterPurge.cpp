@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DeletedLine.h"
 #include "FileOps.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
@@ -28,16 +29,6 @@ bool ConfirmPurge(Console& console, const std::string& dataFileName) {
   CenterText(console, 16, "Press <Enter> to delete " + dataFileName);
   CenterText(console, 17, "Press <Esc> to return to Main Menu  ");
   return WaitForEnterOrEsc(console);
-}
-
-// One line of DELETED.DTA: every field quoted, separated by commas, CR LF.
-std::string DeletedLine(const std::array<std::string, 12>& fields) {
-  std::string line;
-  for (const std::string& field : fields) {
-    if (!line.empty()) line += ',';
-    line += '"' + field + '"';
-  }
-  return line + "\r\n";
 }
 
 void ShowExportCount(Console& console, int count) {

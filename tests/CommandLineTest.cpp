@@ -39,5 +39,35 @@ TEST(CommandLine, AnswersBeforeTheProgramStarts) {
   }
 }
 
+// A mode runs without a terminal and answers the status itself.
+TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
+  std::string given;
+  const CommandLineMode modes[] = {
+      {"--export", "write the records to FILE", [&](std::string_view file, std::ostream& out, std::ostream&) {
+         given = file;
+         out << "done\n";
+         return 7;
+       }}};
+  const ProgramIdentity program{"ClubdexM", "Keeps players.", "1.2.3", modes};
+  auto run = [&](std::vector<const char*> argv, std::ostringstream& out, std::ostringstream& err) {
+    argv.insert(argv.begin(), "ClubdexM");
+    return CheckCommandLine(static_cast<int>(argv.size()), argv.data(), program, false, out, err);
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(run({"--export", "team.csv"}, out, err), 7);
+  EXPECT_EQ(given, "team.csv");
+  EXPECT_EQ(out.str(), "done\n");
+  EXPECT_EQ(err.str(), "");
+
+  std::ostringstream noFileOut, noFileErr;
+  EXPECT_EQ(run({"--export"}, noFileOut, noFileErr), 2);
+  EXPECT_EQ(noFileErr.str().rfind("Usage: ClubdexM", 0), 0u);
+
+  std::ostringstream helpOut, helpErr;
+  EXPECT_EQ(run({"--help"}, helpOut, helpErr), 0);
+  EXPECT_NE(helpOut.str().find("       ClubdexM --export FILE\n"), std::string::npos) << helpOut.str();
+  EXPECT_NE(helpOut.str().find("  --export FILE   write the records to FILE\n"), std::string::npos) << helpOut.str();
+}
+
 }  // namespace
 }  // namespace clubdex

@@ -7,10 +7,27 @@ namespace clubdex {
 namespace {
 
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
-  out << "Usage: " << program.name << " [--help | --version]\n"
-      << program.summary << "\n"
-      << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n"
-      << "See " << program.name << "(1).\n";
+  out << "Usage: " << program.name << " [--help | --version]\n";
+  for (const CommandLineMode& mode : program.modes) {
+    out << "       " << program.name << " " << mode.option << " FILE\n";
+  }
+  out << program.summary << "\n"
+      << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n";
+  if (!program.modes.empty()) {
+    out << "These need no terminal and work on the data file in the current folder:\n";
+    for (const CommandLineMode& mode : program.modes) {
+      std::size_t gap = mode.option.size() < 10 ? 11 - mode.option.size() : 1;
+      out << "  " << mode.option << " FILE" << std::string(gap, ' ') << mode.description << "\n";
+    }
+  }
+  out << "See " << program.name << "(1).\n";
+}
+
+const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view option) {
+  for (const CommandLineMode& mode : program.modes) {
+    if (mode.option == option) return &mode;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -26,6 +43,9 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
     if (argc == 2 && argument == "--version") {
       out << program.name << " " << program.version << "\n";
       return 0;
+    }
+    if (const CommandLineMode* mode = FindMode(program, argument); mode && argc == 3) {
+      return mode->run(argv[2], out, err);
     }
     PrintUsage(program, err);
     return 2;

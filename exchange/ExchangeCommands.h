@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "ExchangeFormat.h"
+
+namespace clubdex {
+
+// Each command takes the data file's lock as the screens do, and answers
+// the program's exit status: 0 done, 1 refused or failed, with every reason
+// on err.
+
+// Every record, in name order, as CSV to target ("-" is out), written under
+// a temporary name and renamed into place.
+int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+              std::ostream& out, std::ostream& err);
+
+// Adds the records of a CSV file, all or none.
+int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
+              std::ostream& out, std::ostream& err);
+
+// Adds back the players of lines in DELETED.DTA's format, all or none.
+int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
+                   std::ostream& out, std::ostream& err);
+
+enum class Restore { Offered, NotOffered };
+
+// The commands as command-line modes on the data file of the current folder.
+std::vector<CommandLineMode> ExchangeModes(const ExchangeFormat& format, Restore restore);
+
+}  // namespace clubdex

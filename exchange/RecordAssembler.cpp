@@ -1,0 +1,71 @@
+#include "RecordAssembler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "NameIndex.h"
+
+namespace clubdex {
+
+namespace {
+
+const ExchangeColumn& NameColumn(const ExchangeFormat& format) {
+  auto column = std::find_if(format.columns.begin(), format.columns.end(),
+                             [](const ExchangeColumn& c) { return c.kind == ColumnKind::Name; });
+  if (column == format.columns.end()) throw std::logic_error("exchange format without a name column");
+  return *column;
+}
+
+}  // namespace
+
+std::string ProblemText(std::string_view label, int line, std::string_view column, std::string_view what) {
+  std::string text(label);
+  text += ':' + std::to_string(line) + ": ";
+  text += column;
+  text += ": ";
+  text += what;
+  return text;
+}
+
+RecordAssembler::RecordAssembler(const ExchangeFormat& format, std::string_view label,
+                                 ImportedRecords& result)
+    : format_(format), label_(label), result_(result), nameColumn_(NameColumn(format)) {}
+
+void RecordAssembler::Begin(int line) {
+  record_.assign(format_.file.recordLength, ' ');
+  line_ = line;
+  failed_ = false;
+  nameFailed_ = false;
+}
+
+void RecordAssembler::Problem(std::string_view column, std::string_view what) {
+  result_.problems.push_back({line_, ProblemText(label_, line_, column, what)});
+  failed_ = true;
+  if (column == nameColumn_.name) nameFailed_ = true;
+}
+
+void RecordAssembler::Store(const ExchangeColumn& column, std::string_view bytes) {
+  if (bytes.size() > static_cast<std::size_t>(column.width)) {
+    Problem(column.name, std::to_string(bytes.size()) + " characters, longer than the field's " +
+                             std::to_string(column.width));
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), record_.begin() + static_cast<std::ptrdiff_t>(column.offset));
+}
+
+void RecordAssembler::Finish() {
+  std::string key = record_.substr(nameColumn_.offset, kKeyLength);
+  std::string_view name = TrimTrailingBlanks(key);
+  if (nameFailed_) {
+    // already said what is wrong with it
+  } else if (name.empty()) {
+    Problem(nameColumn_.name, "no name");
+  } else if (auto [first, added] = lineOfName_.try_emplace(key, line_); !added) {
+    Problem(nameColumn_.name, std::string(name) + " is also on line " + std::to_string(first->second));
+  }
+  if (failed_) return;
+  result_.records.push_back(record_);
+  result_.lines.push_back(line_);
+}
+
+}  // namespace clubdex

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "ImportedRecords.h"
+
+namespace clubdex {
+
+// Builds the records of an exchange file one line at a time: stores the
+// values, and notes every problem of a line, including a name given twice.
+class RecordAssembler {
+ public:
+  RecordAssembler(const ExchangeFormat& format, std::string_view label, ImportedRecords& result);
+
+  void Begin(int line);
+  void Problem(std::string_view column, std::string_view what);
+  // bytes are the column's final code page 437 text; longer than the field
+  // is a problem, not a cut.
+  void Store(const ExchangeColumn& column, std::string_view bytes);
+  // Keeps the record if its line had no problem.
+  void Finish();
+
+  int Line() const { return line_; }
+
+ private:
+  const ExchangeFormat& format_;
+  std::string label_;
+  ImportedRecords& result_;
+  const ExchangeColumn& nameColumn_;
+  std::unordered_map<std::string, int> lineOfName_;
+  std::string record_;
+  int line_ = 0;
+  bool failed_ = false;
+  bool nameFailed_ = false;
+};
+
+}  // namespace clubdex

@@ -1,0 +1,302 @@
+#include "ExchangeCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "CommentExchange.h"
+#include "CommentRecord.h"
+#include "PlayerExchange.h"
+#include "RosterFixture.h"
+#include "RosterPurge.h"
+
+namespace clubdex {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr const char* kHeader =
+    "PlayerName,StreetAdd,CityStateZip,HomePhone,PlayerAgeHgtWgt,EmergencyName,EmergencyPhone,"
+    "PositionsCanPlay,DateSignedUp,PassedPhysicalDate,PhysicalRestrictions,Marked\r\n";
+
+std::string Player(std::initializer_list<const char*> texts, char mark = ' ') {
+  PlayerBuffer record;
+  BlankPlayerRecord(record);
+  int field = 0;
+  for (const char* text : texts) StoreField(record, PlayerField(field++), text);
+  SetDeleteMark(record, mark);
+  return std::string(record.begin(), record.end());
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class ExchangeTest : public ::testing::Test {
+ protected:
+  template <typename Command>
+  Outcome Run(Command command, const ExchangeFormat& format, const std::filesystem::path& directory,
+              const std::filesystem::path& file) {
+    std::ostringstream out, err;
+    int status = command(format, directory, file.string(), out, err);
+    return {status, out.str(), err.str()};
+  }
+  Outcome Import(const std::string& csv, const std::filesystem::path& directory) {
+    WriteFileBytes(dir / "in.csv", csv);
+    return Run(ImportCsv, players, directory, dir / "in.csv");
+  }
+  std::string Label() const { return (dir / "in.csv").string(); }
+
+  TempDir dir;
+  TempDir empty;
+  const ExchangeFormat players = PlayerExchangeFormat();
+  const ExchangeFormat comments = CommentExchangeFormat();
+};
+
+TEST_F(ExchangeTest, PlayersRoundTripByteForByte) {
+  // In name order, as a purge leaves the file; code 144 is É, 154 Ü.
+  const std::string file =
+      Player({"ALVAREZ, JOS\x90", "14 Birch Lane", "Springfield, IL 62704", "217-555-0148", "11 4ft9 78lb",
+              "Rosa Alvarez", "217-555-0190", "Pitcher, 1st base", "03/02/26", "02/20/26", "None"}) +
+      Player({"BROWN"}, '*') +
+      Player({"M\x9A" "LLER", "", "", "", "", "", "", "", "", "", "Asthma; no sprints"});
+  WriteFileBytes(dir / "ClubdexM.Dat", file);
+  Outcome exported = Run(ExportCsv, players, dir.Path(), dir / "out.csv");
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(ReadFileBytes(dir / "out.csv"),
+            std::string(kHeader) +
+                "\"ALVAREZ, JOSÉ\"," "14 Birch Lane,\"Springfield, IL 62704\",217-555-0148,11 4ft9 78lb,"
+                "Rosa Alvarez,217-555-0190,\"Pitcher, 1st base\",03/02/26,02/20/26,None,\r\n"
+                "BROWN,,,,,,,,,,,*\r\n"
+                "MÜLLER,,,,,,,,,,Asthma; no sprints,\r\n");
+  Outcome imported = Run(ImportCsv, players, empty.Path(), dir / "out.csv");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported 3 players\n");
+  EXPECT_EQ(ReadFileBytes(empty / "ClubdexM.Dat"), file);
+}
+
+TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
+  auto comment = [](const char* name, const char* date, std::initializer_list<const char*> lines) {
+    CommentBuffer record;
+    record.fill(' ');
+    StoreField(record, kPlayerNameField, name);
+    StoreField(record, kCommentDateField, date);
+    int line = 1;
+    for (const char* text : lines) StoreField(record, CommentLineField(line++), text);
+    return std::string(record.begin(), record.end());
+  };
+  const std::string file = comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
+                           comment("ZED", "", {}) +
+                           comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"});
+  WriteFileBytes(dir / "ClubdexC.Dat", file);
+  Outcome exported = Run(ExportCsv, comments, dir.Path(), dir / "out.csv");
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  std::string csv = ReadFileBytes(dir / "out.csv");
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+            "PlayerName,Date,Line1,Line2,Line3,Line4,Line5,Line6,Line7,Line8,Line9,Line10,Line11,Line12,Line13");
+  EXPECT_NE(csv.find("ADAMS,12/01/26,\"Fast, steady\",,Café after games,,"), std::string::npos) << csv;
+  Outcome imported = Run(ImportCsv, comments, empty.Path(), dir / "out.csv");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported 3 comment records\n");
+  // Name order: ADAMS, ZED, then Ä (code 142).
+  EXPECT_EQ(ReadFileBytes(empty / "ClubdexC.Dat"), file);
+}
+
+TEST_F(ExchangeTest, EveryBadLineIsListedAndNothingIsWritten) {
+  const std::string before = Player({"ADAMS"});
+  WriteFileBytes(dir / "ClubdexM.Dat", before);
+  const std::string csv =
+      "PlayerName,HomePhone,Marked\r\n"
+      "JONES,555-0101,\r\n"
+      "SMITH,555-0101-0102-03,\r\n"            // 16 characters in a field of 12
+      "KOWALSKI,,\r\n"
+      "\"Say \"\"Hi\"\"\",,\r\n"                // a double quote
+      "Ńowak,,x\r\n"                            // no code page 437 character; a bad mark
+      "ADAMS,,\r\n"                             // already in the file
+      "jones,,\r\n";                            // twice in the file, upper-cased
+  Outcome outcome = Import(csv, dir.Path());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  const std::string label = Label();
+  EXPECT_EQ(outcome.err,
+            label + ":3: HomePhone: 16 characters, longer than the field's 12\n" +
+            label + ":5: PlayerName: holds a double quote\n" +
+            label + ":6: PlayerName: Ń (U+0143) has no code page 437 character\n" +
+            label + ":6: Marked: neither * nor empty\n" +
+            label + ":7: PlayerName: ADAMS is already in ClubdexM.Dat\n" +
+            label + ":8: PlayerName: JONES is also on line 2\n");
+  EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+}
+
+TEST_F(ExchangeTest, ValueProblems) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
+      {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
+      {"\"\xC3\",", "PlayerName: not valid UTF-8"},
+      {"   ,*", "PlayerName: no name"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
+      {"A,,B", "field 3: the line has 3 fields, the header names 2"},
+      {"A", "Marked: missing: the line has 1 field, the header names 2"},
+      {"O\"NEIL,", "PlayerName: a double quote that does not open or close the field"},
+      {"\"OPEN,", "PlayerName: a quoted field that is not closed before the end of the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Outcome outcome = Import(std::string("PlayerName,Marked\r\n") + c.line + "\r\n", empty.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, Label() + ":2: " + c.problem + "\n");
+    EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+  }
+}
+
+TEST_F(ExchangeTest, HeaderProblemsStopBeforeTheLines) {
+  struct Case {
+    const char* csv;
+    const char* problems;
+  };
+  const Case cases[] = {
+      {"PlayerName,Nickname,HomePhone\r\nJONES,1,2\r\n", ":1: Nickname: unknown column\n"},
+      {"HomePhone\r\n555-0101\r\n", ":1: PlayerName: column missing\n"},
+      {"PlayerName,playername\r\nJONES,JONES\r\n", ":1: playername: column named twice\n"},
+      {"PlayerName,\r\nJONES,\r\n", ":1: field 2: no column name\n"},
+      {"\r\n", ":1: PlayerName: no header row\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    Outcome outcome = Import(c.csv, empty.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, Label() + c.problems);
+    EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+  }
+}
+
+// As a spreadsheet saves it: a byte order mark, every field quoted, columns
+// in its own order and case, blanks round values, an empty row of commas
+// and an empty last line.
+TEST_F(ExchangeTest, SpreadsheetStyleCsvImports) {
+  const std::string csv =
+      "\xEF\xBB\xBF\"homephone\",\"PLAYERNAME\",\"Marked\"\r\n"
+      "\"555-0101\",\"  Jones, Al \",\"*\"\r\n"
+      "\"\",\"Baker\",\"\"\r\n"
+      ",,\r\n"
+      "\r\n";
+  Outcome outcome = Import(csv, empty.Path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Imported 2 players\n");
+  EXPECT_EQ(ReadFileBytes(empty / "ClubdexM.Dat"),
+            Player({"JONES, AL", "", "", "555-0101"}, '*') + Player({"BAKER"}));
+}
+
+TEST_F(ExchangeTest, ExportOfAMissingFileIsRefused) {
+  Outcome outcome = Run(ExportCsv, players, empty.Path(), dir / "out.csv");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "ClubdexM.Dat: File not found\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
+  EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+}
+
+TEST_F(ExchangeTest, CommandsRefuseWhileAProgramHoldsTheFile) {
+  const std::string before = Player({"ADAMS"});
+  WriteFileBytes(dir / "ClubdexM.Dat", before);
+  WriteFileBytes(dir / "in.csv", "PlayerName\r\nBAKER\r\n");
+  KeyedRecordFile screens(dir.Path(), players.file);
+  ASSERT_TRUE(screens.Lock());
+  for (auto command : {ExportCsv, ImportCsv, RestoreDeleted}) {
+    Outcome outcome = Run(command, players, dir.Path(), dir / "in.csv");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "ClubdexM.Dat is in use by another program\n");
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+  EXPECT_EQ(ReadFileBytes(dir / "in.csv"), "PlayerName\r\nBAKER\r\n");
+}
+
+TEST_F(ExchangeTest, CommandsRefuseADataFileThatIsNotARegularFile) {
+  std::filesystem::create_directory(dir / "ClubdexM.Dat");
+  WriteFileBytes(dir / "in.csv", "PlayerName\r\nBAKER\r\n");
+  for (auto command : {ExportCsv, ImportCsv}) {
+    Outcome outcome = Run(command, players, dir.Path(), dir / "in.csv");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "ClubdexM.Dat is not a regular file and cannot be used: Is a directory\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "ClubdexM.Dat"));
+  EXPECT_EQ(ReadFileBytes(dir / "in.csv"), "PlayerName\r\nBAKER\r\n");
+}
+
+TEST_F(ExchangeTest, ImportStopsAtTheRecordLimitBeforeWriting) {
+  std::string file;
+  for (int i = 0; i < kMaxRecords - 1; ++i) file += Player({("P" + std::to_string(i)).c_str()});
+  WriteFileBytes(dir / "ClubdexM.Dat", file);
+  Outcome outcome = Import("PlayerName\r\nNEW ONE\r\nNEW TWO\r\n", dir.Path());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, Label() + ":3: PlayerName: no room: ClubdexM.Dat holds 32766 of at most 32767 "
+                                   "records, and this is number 32768\n");
+  EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexM.Dat"), file.size());
+}
+
+class RestoreTest : public testing::RosterFixture {
+ protected:
+  void Purge() {
+    Open();
+    terminal.TypeKeys("\r");
+    terminal.TypeKeys("x");
+    PurgeMarkedRecords(*state);
+    state.reset();  // closes the file and gives up the lock, as the farewell does
+  }
+  Outcome Restore() {
+    std::ostringstream out, err;
+    int status = RestoreDeleted(PlayerExchangeFormat(), dir.Path(), (dir / "DELETED.DTA").string(), out, err);
+    return {status, out.str(), err.str()};
+  }
+};
+
+TEST_F(RestoreTest, PurgedPlayersComeBackOnceByteForByte) {
+  const std::string adams = Player({"ADAMS", "  2 Elm St", "", "555-0101"});
+  const std::string brown = Player({"BROWN", "", "", "", "", "", "", "", "03/01/91", "", "Knee"});
+  WritePlayers(Player({"SMITH"}) + std::string(adams).replace(210, 1, "*") + std::string(brown).replace(210, 1, "*"));
+  Purge();
+  ASSERT_EQ(DataFile(), Player({"SMITH"}));
+  Outcome first = Restore();
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "Restored 2 players\n");
+  EXPECT_EQ(DataFile(), Player({"SMITH"}) + adams + brown);
+  Outcome second = Restore();
+  EXPECT_EQ(second.status, 1);
+  const std::string label = (dir / "DELETED.DTA").string();
+  EXPECT_EQ(second.err, label + ":1: PlayerName: ADAMS is already in ClubdexM.Dat\n" + label +
+                            ":2: PlayerName: BROWN is already in ClubdexM.Dat\n");
+  EXPECT_EQ(DataFile(), Player({"SMITH"}) + adams + brown);
+}
+
+// A record from another machine may hold bytes the form never types.
+TEST_F(RestoreTest, AQuoteAndALineEndInAFieldSurviveThePurge) {
+  const std::string odd = Player({"O\"NEIL", "Flat 2\r\nHigh St", "\"Quoted\""});
+  WritePlayers(std::string(odd).replace(210, 1, "*"));
+  Purge();
+  EXPECT_EQ(ReadFileBytes(dir / "DELETED.DTA"),
+            "\"O\"\"NEIL\",\"Flat 2\r\nHigh St\",\"\"\"Quoted\"\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+  ASSERT_EQ(DataFile(), "");
+  Outcome outcome = Restore();
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(DataFile(), odd);
+}
+
+TEST_F(RestoreTest, ALineOfAnotherShapeIsRefusedWithItsLine) {
+  WriteFileBytes(dir / "DELETED.DTA",
+                 "\"ADAMS\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"
+                 "\"BROWN\",\"*\"\r\n");
+  Outcome outcome = Restore();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, (dir / "DELETED.DTA").string() + ":2: PlayerName: 2 fields where a purged record has 12\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "ClubdexM.Dat"));
+}
+
+}  // namespace
+}  // namespace clubdex
