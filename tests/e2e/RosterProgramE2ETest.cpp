@@ -317,6 +317,26 @@ TEST_F(RosterProgramE2E, EditLeavesBlankFieldsBlank) {
   EXPECT_EQ(ReadAll(dir.Path() / "ClubdexM.Dat").substr(0, 211), alvarez);
 }
 
+// Ctrl+J sends a line feed, which is not Enter: the Enter/Esc wait ignores
+// it and a field rings the bell for it.
+TEST_F(RosterProgramE2E, CtrlJIsNotEnter) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Ctrl('j'));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_NE(session->Row(4).find("Press <Enter> to add or edit a record"), std::string::npos);
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("ann");
+  ASSERT_TRUE(session->WaitForRow(5, "ann"));
+  const int bells = session->Bells();
+  session->Send(Keys::Ctrl('j'));
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Bells() > bells; }, "the bell"));
+  EXPECT_NE(session->Row(5).find("ann"), std::string::npos);
+  EXPECT_EQ(session->Row(23).find("Is this correct"), std::string::npos);
+}
+
 // Raw bytes that are also terminal controls; curses' own motions aside.
 bool HasRawControlByte(const std::string& raw) {
   for (char c : raw) {
