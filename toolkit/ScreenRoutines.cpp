@@ -96,7 +96,7 @@ namespace {
 
 constexpr int kTitleRow = 2;
 constexpr int kTitleFirstColumn = 19;
-constexpr int kTitleWidth = 44;
+constexpr std::size_t kTitleWidth = 44;
 
 std::string_view WithoutOuterBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -121,8 +121,6 @@ std::string ClosedUpLetters(std::string_view text) {
   return result;
 }
 
-}  // namespace
-
 std::string FitTitle(std::string_view title) {
   if (title.size() <= kTitleWidth) return std::string(title);
   std::string_view trimmed = WithoutOuterBlanks(title);
@@ -133,12 +131,14 @@ std::string FitTitle(std::string_view title) {
   return closedUp;
 }
 
+}  // namespace
+
 void ShowTitle(Console& console, std::string_view title) {
   PutAt(console, kTitleRow, kTitleFirstColumn, std::string(kTitleWidth, ' '));
   const std::string fitted = FitTitle(title);
   // The same column CenterText gives a title that fits: the panel is
   // centred on the row.
-  const int column = kTitleFirstColumn + (kTitleWidth - static_cast<int>(fitted.size())) / 2;
+  const int column = kTitleFirstColumn + static_cast<int>(kTitleWidth - fitted.size()) / 2;
   PutAt(console, kTitleRow, column, fitted);
 }
 
