@@ -86,12 +86,15 @@ class CommentForm {
     BlankCommentRecord(record_, texts_);
     CenterText(console_, 4, "Editing of text while entering is permitted");
     console_.LocateCursor(kNameRow, 2);
-    texts_.entryDate = ReadLine(console_, "Enter Date:", true);
+    texts_.entryDate = ReadLineInFrame(console_, "Enter Date:", true);
     console_.LocateCursor(kNameRow, 24);
     console_.PutText("Player Name: ", true);
     // Two blanks over the banner's left edge, then the rule in columns 3-78.
     console_.PutText("  ", false);
     console_.PutText(std::string(76, '-'), true);
+    // The two blanks took the frame's left edge on row 6 with them.
+    console_.LocateCursor(kFirstLineRow, 1);
+    console_.PutText(std::string(1, glyph::kDoubleVertical), true);
     for (int step = kNameStep; step != kEndOfEntry;) {
       int exitKey = 0;
       if (step == kNameStep) {

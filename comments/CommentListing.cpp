@@ -56,6 +56,9 @@ bool PrintAllRecords(CommentsState& state) {
     if (console.ReadKey() == kEscKey) return false;
     ClearRows(console, 21, 23, 1, 80);
     CenterText(console, 23, "Printing record number " + PlainForm(position));
+    // A slow printer may hold the block a long while: the user must see
+    // which record it is before then.
+    console.Present();
     PrintBlock(state.printer, state.commentBuffer, position);
   }
   return true;
@@ -69,11 +72,20 @@ void PrintCommentList(CommentsState& state) {
   ClearWorkArea(console);
   BlankCommentRecord(state.commentBuffer, state.texts);
   PrintHeading(state.printer);
-  bool completed = PrintAllRecords(state);
-  state.printer.FinishJob();
-  if (completed) return;
+  if (PrintAllRecords(state)) {
+    console.Present();
+    state.printer.FinishJob();
+    // An Esc typed during the last block, or while the print command ended,
+    // came too late to stop anything; it must not quit the program at the
+    // menu.
+    console.ReadKey();
+    return;
+  }
   CenterText(console, 16, " Escape pressed.....Printing stopped ");
   CenterText(console, 23, " Press any key to continue printing ");
+  // Shown before a print command is waited for, which may take long.
+  console.Present();
+  state.printer.FinishJob();
   WaitKey(console);
 }
 

@@ -42,7 +42,7 @@ class CommentViewer {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
     console_.LocateCursor(5, 7);
-    texts_.nameText = UpperCaseLetters(ReadLine(console_, "             PlayerName: "));
+    texts_.nameText = UpperCaseLetters(ReadLineInFrame(console_, "             PlayerName: "));
     if (texts_.nameText.empty()) {
       ShowMessage(console_, "You MUST enter a Player Name or 1");
       return false;
@@ -87,6 +87,8 @@ class CommentViewer {
         ++records_.CurrentPosition();
       } else if (key == kPgUpKey) {
         --records_.CurrentPosition();
+      } else if (key == "P" && records_.RecordCount() == 0) {
+        ShowMessage(console_, "There are no records to print");
       } else if (key == "P") {
         PrintCommentRecord(state_);
       } else {

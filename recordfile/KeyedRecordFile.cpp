@@ -130,6 +130,21 @@ bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) 
   return true;
 }
 
+int KeyedRecordFile::NearestPosition(std::string_view name) const {
+  if (params_.probeForm == ProbeForm::Trimmed) name = TrimTrailingBlanks(name);
+  int low = 1;
+  int high = recordCount_ + 1;
+  while (low < high) {
+    int middle = (low + high) / 2;
+    if (CompareKeys(Probe(middle), name) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
 void KeyedRecordFile::ReadAtPosition(int position, std::span<char> record) {
   foundPosition_ = position;
   ReadRecord(index_[position].recordNumber, record);

@@ -77,6 +77,9 @@ class KeyedRecordFile {
   // Looks name up in the index. In the trimmed form a name's trailing blanks
   // do not count, as they do not count in the keys it is compared with.
   bool FindByName(std::string_view name, std::span<char> record);
+  // The first index position whose key is not below name, compared as
+  // FindByName compares; RecordCount + 1 when every key is below it.
+  int NearestPosition(std::string_view name) const;
   // Reads the record of the entry at position by its own record number and
   // makes that position the found one: walking the index this way meets
   // every record once, even where two records share a name.

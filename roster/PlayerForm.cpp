@@ -81,7 +81,7 @@ class PlayerForm {
   }
 
   void ShowEditEntry() {
-    CenterText(console_, 2, " E D I T   T E A M   R E C O R D S   ");
+    ShowTitle(console_, " E D I T   T E A M   R E C O R D S   ");
     console_.LocateCursor(19, 2);
     console_.PutText(std::string(78, ' '), true);
     ShowEditKeysHelp(console_);
@@ -134,7 +134,9 @@ class PlayerForm {
 
   int EditOtherField(PlayerField field) {
     std::string text = ReadField(record_, field);
-    if (text.empty()) text = state_.lastEntered[field];
+    // The last texts are a typing aid for new players only: in an edit they
+    // would copy another player's data into this one's blank field.
+    if (text.empty() && mode_ == FormMode::Add) text = state_.lastEntered[field];
     int exitKey = Edit(field, text);
     state_.lastEntered[field] = text;
     StoreField(record_, field, text);

@@ -1,5 +1,6 @@
 #include "RosterBrowser.h"
 
+#include <algorithm>
 #include <string>
 
 #include "KeyTexts.h"
@@ -45,7 +46,7 @@ class RosterBrowser {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter Player Name or enter 1 for first record");
     console_.LocateCursor(5, 7);
-    std::string name = UpperCaseLetters(ReadLine(console_, "         Player Name : "));
+    std::string name = UpperCaseLetters(ReadLineInFrame(console_, "         Player Name : "));
     if (name.empty()) {
       ShowMessage(console_, "You MUST enter a Team Name or 1");
       return false;
@@ -54,8 +55,22 @@ class RosterBrowser {
       records_.CurrentPosition() = 1;
     } else if (records_.FindByName(name, record_)) {
       records_.CurrentPosition() = records_.FoundPosition();
+    } else if (records_.RecordCount() > 0) {
+      ShowNearestName(name);
     }
     return true;
+  }
+
+  // A mistyped name must not silently show whoever was shown before: say so,
+  // and start at the first name not below it (past the last: the first).
+  void ShowNearestName(const std::string& name) {
+    constexpr std::string_view kNotOnRoster = " is not on the roster - the nearest name is shown";
+    constexpr std::size_t kMessageWidth = 60;  // inside the message box
+    std::string shown(TrimTrailingBlanks(name));
+    shown.resize(std::min(shown.size(), kMessageWidth - kNotOnRoster.size()));
+    ShowMessage(console_, shown + std::string(kNotOnRoster));
+    int nearest = records_.NearestPosition(name);
+    records_.CurrentPosition() = nearest > records_.RecordCount() ? 1 : nearest;
   }
 
   void Browse() {
@@ -74,7 +89,7 @@ class RosterBrowser {
         SetDeleteMark(key == "M" ? '*' : ' ');
       } else if (key == "E") {
         AddEditPlayer(state_, FormMode::Edit);
-        CenterText(console_, 2, "  V I E W    P L A Y E R    R E C O R D S  ");
+        ShowTitle(console_, "  V I E W    P L A Y E R    R E C O R D S  ");
       } else {
         ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
       }

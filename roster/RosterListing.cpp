@@ -42,6 +42,9 @@ bool PrintAllPlayers(RosterState& state) {
     }
     ClearRows(console, 21, 23, 1, 80);
     CenterText(console, 23, "Printing Record number" + PlainForm(position));
+    // A slow printer may hold the block a long while: the user must see
+    // which record it is before then.
+    console.Present();
     PrintFieldBlock(state.printer, state.playerBuffer);
     state.printer.PrinterTab(2);
     state.printer.PrinterText(std::string(75, '-'), true);
@@ -58,8 +61,10 @@ void PrintRosterList(RosterState& state) {
   BlankPlayerRecord(state.playerBuffer);
   PrintHeading(state.printer);
   PrintAllPlayers(state);
-  state.printer.FinishJob();
   CenterText(state.console, 23, "Press any key to continue...");
+  // Shown before a print command is waited for, which may take long.
+  state.console.Present();
+  state.printer.FinishJob();
   WaitKey(state.console);
 }
 

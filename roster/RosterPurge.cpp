@@ -1,8 +1,13 @@
 #include "RosterPurge.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "DeletedLine.h"
+#include "Failure.h"
 #include "FileOps.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
@@ -19,7 +24,7 @@ constexpr const char* kDeletedFileName = "DELETED.DTA";
 
 bool ConfirmPurge(Console& console, const std::string& dataFileName) {
   ClearWorkArea(console);
-  CenterText(console, 2, "   D E L E T E  P L A Y E R   R E C O R D S   ");
+  ShowTitle(console, "   D E L E T E  P L A Y E R   R E C O R D S   ");
   DrawBox(console, LineStyle::Single, 7, 25, 9, 56);
   CenterText(console, 8, ">>> W A R N I N G <<<");
   CenterText(console, 11, "This procedure filters " + dataFileName + ", removing ");
@@ -37,6 +42,25 @@ void ShowExportCount(Console& console, int count) {
   console.PutText(count, false);
   console.PutText("records in ", false);
   console.PutText(kDeletedFileName, true);
+}
+
+// Finds out, before the first line goes to DELETED.DTA, what would stop the
+// purge ahead of its swap: a refused purge must leave that file as it was, or
+// running it again would export the same players twice. (DELETED.DTA itself
+// is opened for appending before any line is written.)
+void CheckPurgeCanFinish(KeyedRecordFile& records) {
+  // The swap gives the old file this name beside the real file, which must
+  // be free.
+  const std::filesystem::path backup = records.RealDirectory() / kBackupFileName;
+  if (std::filesystem::exists(std::filesystem::symlink_status(backup))) {
+    throw Failure(FailureCode::FileAlreadyExists, ShownPath(backup), "File exists");
+  }
+  // The swap takes the real file by its name, and the new file is reopened
+  // by it afterwards.
+  const std::filesystem::path& dataFile = records.RealPath();
+  int fd = records.Io().Open(dataFile.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) throw Failure::FromErrno(errno, ShownPath(dataFile));
+  records.Io().Close(fd);
 }
 
 class Purge {
@@ -117,6 +141,7 @@ class Purge {
 void PurgeMarkedRecords(RosterState& state) {
   if (!ConfirmPurge(state.console, state.records.Params().dataFileName)) return;
   ClearWorkArea(state.console);
+  CheckPurgeCanFinish(state.records);
   Purge(state).Run();
   CenterText(state.console, 23, "Press any key to continue...");
   WaitKey(state.console);

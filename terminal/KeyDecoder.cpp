@@ -315,7 +315,7 @@ std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
       match = KeyMatch(1, "\b");
     } else if (byte == 8 || byte == 127) {
       match = KeyMatch(1, "\x7f");
-    } else if (byte == '\n' || byte == '\r') {
+    } else if (byte == '\r') {
       match = KeyMatch(1, "\r");
     } else if (byte == 0) {
       match = KeyMatch(1, ScanKey(3));  // Ctrl+@ is Ctrl+2 on the PC
@@ -323,7 +323,11 @@ std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
       match = KeyMatch(1, std::string(1, static_cast<char>(byte)));
     }
     if (match.outcome == Outcome::Partial) {
-      if (now - lastArrival_ < escDelay_) return std::nullopt;
+      // A terminal sends a key's whole sequence in one write, so an Esc that
+      // ends the input read so far is the Esc key: waiting would only make a
+      // listing's single poll miss it. Longer unfinished sequences wait.
+      const bool loneEsc = in.size() == 1 && byte == kEsc;
+      if (!loneEsc && now - lastArrival_ < escDelay_) return std::nullopt;
       match = ResolveStalled(in);
     }
     Consume(match.length);

@@ -30,9 +30,10 @@ class KeyDecoder {
 
   void Feed(std::string_view bytes, TimePoint now);
 
-  // The next key, if one is complete. An unfinished sequence is given up on
-  // (Esc, Alt+key or a refused character) once escDelay has passed since its
-  // last byte arrived.
+  // The next key, if one is complete. A lone Esc at the end of the input is
+  // the Esc key at once; a longer unfinished sequence is given up on (Esc,
+  // Alt+key or a refused character) once escDelay has passed since its last
+  // byte arrived.
   std::optional<KeyEvent> Next(TimePoint now);
 
   // When Next should be called again for input that is waiting for more

@@ -115,7 +115,8 @@ TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
   EXPECT_EQ(RowSpan(s, 5, 1, 40),
             "\xBA"
             "Enter Date:? 1/2/91   Player Name:SMITH");
-  EXPECT_EQ(TrimmedRow(s, 6), "  " + std::string(76, '-') + " \xBA");
+  // The two blanks before the rule do not leave the frame open.
+  EXPECT_EQ(TrimmedRow(s, 6), "\xBA " + std::string(76, '-') + " \xBA");
   EXPECT_EQ(RowSpan(s, 19, 23, 58), ">>> Press ENTER to quit editing <<< ");
   EXPECT_EQ(TrimmedRow(s, 21), "");
   EXPECT_EQ(TrimmedRow(s, 22), "");
@@ -152,14 +153,50 @@ TEST_F(CommentFormTest, DateIsReadAsOneItemAndStoredInNineCharacters) {
   }
 }
 
-TEST_F(CommentFormTest, CommaOutsideQuotesAsksForTheDateAgain) {
+TEST_F(CommentFormTest, CommaOutsideQuotesAsksForTheDateAgainOnItsRow) {
   StartEntry(terminal);
   TypeLine(terminal, "5, 91");
   RunProgram(terminal);
   const ScreenModel& s = terminal.Presented();
-  EXPECT_EQ(RowSpan(s, 5, 2, 19), "Enter Date:? 5, 91");
-  EXPECT_EQ(RowSpan(s, 7, 1, 15), "Redo from start");
-  EXPECT_EQ(RowSpan(s, 8, 1, 13), "Enter Date:? ");
+  EXPECT_EQ(s.RowText(5), "\xBA" "Enter Date:? " + std::string(65, ' ') + "\xBA");
+  EXPECT_EQ(TrimmedRow(s, 22), std::string(32, ' ') + "Redo from start");
+  EXPECT_EQ(s.RowText(6), "\xBA" + std::string(78, ' ') + "\xBA");
+  EXPECT_EQ(s.Cursor().row, 5);
+  EXPECT_EQ(s.Cursor().column, 15);
+}
+
+// Refused dates never move the form down the screen or scroll it: after six
+// of them every row but the message row is as it was at the first prompt.
+TEST_F(CommentFormTest, SixRefusedDatesLeaveTheScreenInPlace) {
+  HeadlessTerminal atFirstPrompt;
+  StartEntry(atFirstPrompt);
+  RunProgram(atFirstPrompt);
+  ASSERT_EQ(RowSpan(atFirstPrompt.Presented(), 5, 2, 14), "Enter Date:? ");
+
+  StartEntry(terminal);
+  for (int i = 0; i < 6; ++i) TypeLine(terminal, "a,b");
+  TypeLine(terminal, "1/2/91");
+  RunProgram(terminal);
+  const ScreenModel& last = terminal.Presented();
+  for (int row = 1; row <= 20; ++row) {
+    SCOPED_TRACE(row);
+    if (row == 5 || row == 6) continue;
+    EXPECT_EQ(last.RowText(row), atFirstPrompt.Presented().RowText(row));
+  }
+  EXPECT_EQ(RowSpan(last, 5, 1, 20), "\xBA" "Enter Date:? 1/2/91");
+  EXPECT_EQ(TrimmedRow(last, 6), "\xBA " + std::string(76, '-') + " \xBA");
+  EXPECT_EQ(TrimmedRow(last, 22), "");  // the message goes with the accepted answer
+}
+
+// A date typed up to the frame's right edge goes no further.
+TEST_F(CommentFormTest, DateStopsAtTheFrame) {
+  StartEntry(terminal);
+  terminal.TypeText(std::string(70, '9'));
+  RunProgram(terminal);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_EQ(s.RowText(5), "\xBA" "Enter Date:? " + std::string(65, '9') + "\xBA");
+  EXPECT_EQ(terminal.BellCount(), 5);
+  EXPECT_EQ(s.RowText(6), "\xBA" + std::string(78, ' ') + "\xBA");
 }
 
 // Which field the form edits after a sequence of keys.

@@ -10,12 +10,14 @@
 #include "KeyTexts.h"
 #include "PrinterPorts.h"
 #include "TestSupport.h"
+#include "WatchingPrinterPort.h"
 
 namespace clubdex {
 namespace {
 
 using testing::RowSpan;
 using testing::TempDir;
+using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
 
@@ -89,8 +91,8 @@ TEST_F(CommentListingTest, ThreeRecordsInNameOrderMakeSixtyThreeLines) {
                               Block(3, "SMITH", "1/1/91", "smith line"));
   EXPECT_EQ(LineCount(port.Bytes()), 63);
   EXPECT_EQ(port.FinishedJobs(), 1);
-  EXPECT_EQ(RowSpan(s, 2, 18, 62),
-            "  M A N A G E R S  C O M M E N T S  M E N U  ");  // back at the menu
+  EXPECT_EQ(RowSpan(s, 2, 18, 63),
+            "\xBA M A N A G E R S  C O M M E N T S  M E N U  \xBA");  // back at the menu
 }
 
 TEST_F(CommentListingTest, NoRecordsPrintTheHeadingOnly) {
@@ -110,6 +112,45 @@ TEST_F(CommentListingTest, EscStopsBeforeTheNextRecord) {
   EXPECT_EQ(RowSpan(s, 10, 25, 55), "Printing Record Number  3 of  5");
   EXPECT_EQ(RowSpan(s, 16, 22, 58), " Escape pressed.....Printing stopped ");
   EXPECT_EQ(RowSpan(s, 23, 23, 58), " Press any key to continue printing ");
+}
+
+// A row as CenterText leaves it, trimmed: inside the frame (rows 4-19) or
+// below it.
+std::string Framed(const std::string& text) {
+  std::string row = "\xBA" + std::string((80 - text.size()) / 2 - 1, ' ') + text;
+  row.resize(79, ' ');
+  return row + "\xBA";
+}
+std::string Centered(const std::string& text) {
+  std::string row = std::string((80 - text.size()) / 2, ' ') + text;
+  return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+// A slow printer holds the program inside a block or at the end of the job:
+// what the user sees then is what was shown before the bytes went out.
+TEST_F(CommentListingTest, ProgressAndStopTextsAreShownBeforeThePrinterTakesThem) {
+  testing::WatchingPrinterPort watching(terminal, {10, 16, 23});
+  options.printerPort = &watching;
+  std::string file;
+  for (const char* name : {"A", "B", "C"}) file += Comment(name, "1/1/91", "");
+  List(file, {"x", std::string(kEscKey)});
+  EXPECT_EQ(watching.ShownWhenSending("Record Number:  1"),
+            (std::vector<std::string>{Framed("Printing Record Number  1 of  3"),
+                                      Framed(" Press ESC to stop printing "),
+                                      Centered("Printing record number  1")}));
+  EXPECT_EQ(watching.ShownAtTheEnd(),
+            (std::vector<std::string>{Framed("Printing Record Number  2 of  3"),
+                                      Framed(" Escape pressed.....Printing stopped "),
+                                      Centered(" Press any key to continue printing ")}));
+}
+
+// An Esc that comes during the last block stops nothing, and must not reach
+// the menu, where it would quit the program.
+TEST_F(CommentListingTest, EscDuringTheLastBlockDoesNotQuitAtTheMenu) {
+  const ScreenModel& s = List(Comment("A", "1/1/91", "") + Comment("B", "1/1/91", ""),
+                              {"x", "y", std::string(kEscKey)});
+  EXPECT_EQ(LineCount(port.Bytes()), 3 + 2 * 20);
+  EXPECT_NE(TrimmedRow(s, 2).find("M A N A G E R S  C O M M E N T S  M E N U"), std::string::npos);
 }
 
 // Mended: each of two records with one name is printed once.

@@ -174,5 +174,26 @@ TEST_F(CommentViewerTest, EmptyFileBrowsesNothingAtPositionOne) {
             "There are 0 records in the Manager's comments file");
 }
 
+TEST_F(CommentViewerTest, PrintWithAnEmptyFilePrintsNothingAndSaysSo) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat", "");
+  const ScreenModel& s = View("1", {"p"});
+  EXPECT_EQ(port.Bytes(), "");
+  EXPECT_EQ(port.FinishedJobs(), 0);
+  EXPECT_EQ(RowSpan(s, 22, 26, 54), "There are no records to print");
+}
+
+// What is typed stays on its row inside the frame; the keys past column 79
+// sound the bell and are dropped.
+TEST_F(CommentViewerTest, TypedNameStopsAtTheFrame) {
+  run.emplace();
+  for (const std::string& key : {std::string(" "), std::string("2"), kEnter}) run->TypeKeys(key);
+  run->TypeText(std::string(60, 'w'));
+  Console console(*run);
+  EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
+  EXPECT_EQ(run->Presented().RowText(5),
+            "\xBA" + std::string(5, ' ') + "             PlayerName: " + std::string(48, 'w') + "\xBA");
+  EXPECT_EQ(run->BellCount(), 12);
+}
+
 }  // namespace
 }  // namespace clubdex

@@ -72,7 +72,8 @@ TEST_F(CommentsShellTest, WelcomeReportsIndexedRecords) {
 TEST_F(CommentsShellTest, MenuScreen) {
   WriteComments(7);
   const ScreenModel& s = RunWithKeys({" "}).Presented();
-  EXPECT_EQ(RowSpan(s, 2, 18, 62), "  M A N A G E R S  C O M M E N T S  M E N U  ");
+  // One character longer than its panel: written without its outer blanks.
+  EXPECT_EQ(RowSpan(s, 2, 18, 63), "\xBA M A N A G E R S  C O M M E N T S  M E N U  \xBA");
   EXPECT_EQ(RowSpan(s, 2, 6, 13), "12/12/26");
   EXPECT_EQ(RowSpan(s, 4, 16, 65), "There are 7 records in the Manager's comments file");
   EXPECT_EQ(RowSpan(s, 5, 15, 66), " Press a Selection (1 - 7 or <LETTER> of selection) ");
@@ -92,6 +93,20 @@ TEST_F(CommentsShellTest, MenuScreen) {
   }
   EXPECT_EQ(TrimmedRow(s, 21), "");
   EXPECT_EQ(TrimmedRow(s, 23), "");
+}
+
+// The menu's title is 45 characters, one more than its panel, and its
+// functions' titles differ in length: the bar must hold only the menu title.
+TEST_F(CommentsShellTest, MenuTitleBarIsWholeAfterEveryMenuItem) {
+  WriteComments(3);
+  const std::string titleBar = "\xBA    12/12/26    \xBA" + std::string(1, ' ') +
+                               "M A N A G E R S  C O M M E N T S  M E N U" + std::string(2, ' ') +
+                               "\xBA    10:00:00    \xBA";
+  for (std::string item : {"1", "2", "3"}) {
+    SCOPED_TRACE(item);
+    const HeadlessTerminal& shown = RunWithKeys({" ", item, std::string(kEscKey)});
+    EXPECT_EQ(shown.Presented().RowText(2), titleBar);
+  }
 }
 
 TEST_F(CommentsShellTest, KeysThatAreNoMenuItemGetTheMessage) {

@@ -59,7 +59,7 @@ TEST(KeyDecoder, PlainAndControlBytes) {
   CheckCases({
       {"letter", "a", Keys({"a"})},
       {"Enter", "\r", Keys({"\r"})},
-      {"line feed is Enter", "\n", Keys({"\r"})},
+      {"Ctrl+J is its own key, not Enter", "\n", Keys({"\n"})},
       {"Tab", "\t", Keys({"\t"})},
       {"Ctrl+S, Ctrl+D, Ctrl+V, Ctrl+G, Ctrl+C", "\x13\x04\x16\x07\x03",
        Keys({"\x13", "\x04", "\x16", "\x07", "\x03"})},
@@ -207,7 +207,8 @@ TEST(KeyDecoder, SequenceSplitAnywhereWaitsForItsRest) {
       {"\xE2\x96\x91", "\xB0"},
   };
   for (const auto& c : cases) {
-    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+    // An Esc read on its own is the Esc key at once (LoneEscIsTakenAtOnce).
+    for (std::size_t split = c.bytes[0] == '\x1b' ? 2 : 1; split < c.bytes.size(); ++split) {
       SCOPED_TRACE(testing::Message() << testing::PrintToString(c.bytes) << " split at " << split);
       KeyDecoder decoder(127, kDelay);
       decoder.Feed(c.bytes.substr(0, split), kStart);
@@ -225,8 +226,6 @@ TEST(KeyDecoder, StalledInputIsGivenUpAfterTheDelay) {
     std::vector<KeyEvent> beforeDelay;
     std::vector<KeyEvent> afterDelay;
   } cases[] = {
-      {"lone Esc", "\x1b", {}, Keys({"\x1b"})},
-      {"Esc then Esc", "\x1b\x1b", Keys({"\x1b"}), Keys({"\x1b"})},
       {"Alt+Shift+O", "\x1bO", {}, Keys({Scan(24)})},
       {"unfinished CSI", "\x1b[1;5", {}, Keys({"1", ";", "5"})},
       {"unfinished UTF-8", "\xE2\x96", {}, {kRefused}},
@@ -238,6 +237,33 @@ TEST(KeyDecoder, StalledInputIsGivenUpAfterTheDelay) {
     EXPECT_EQ(Drain(decoder, kStart + kDelay - 1ms), c.beforeDelay);
     EXPECT_EQ(decoder.Deadline(), kStart + kDelay);
     EXPECT_EQ(Drain(decoder, kStart + kDelay), c.afterDelay);
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+  }
+}
+
+// A listing polls the keyboard once per record: an Esc already read must be
+// taken at that poll, not one poll later.
+TEST(KeyDecoder, LoneEscIsTakenAtOnce) {
+  const struct {
+    const char* name;
+    std::vector<std::string> reads;
+    std::vector<KeyEvent> expected;
+  } cases[] = {
+      {"lone Esc", {"\x1b"}, Keys({"\x1b"})},
+      {"Esc then Esc", {"\x1b\x1b"}, Keys({"\x1b", "\x1b"})},
+      {"Esc after a letter", {"a\x1b"}, Keys({"a", "\x1b"})},
+      {"Esc, later a letter", {"\x1b", "x"}, Keys({"\x1b", "x"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder(127, kDelay);
+    std::vector<KeyEvent> events;
+    for (const std::string& bytes : c.reads) {
+      decoder.Feed(bytes, kStart);
+      auto some = Drain(decoder, kStart);
+      events.insert(events.end(), some.begin(), some.end());
+    }
+    EXPECT_EQ(events, c.expected);
     EXPECT_EQ(decoder.Deadline(), std::nullopt);
   }
 }

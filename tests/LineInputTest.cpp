@@ -180,6 +180,20 @@ TEST_F(LineInputTest, LineLimitRingsBellAndWrapsWithoutLeavingScreen) {
   }
 }
 
+// Inside a form's frame the line stops at column 79; the keys past it ring
+// the bell and are dropped, and editing goes on as usual.
+TEST_F(LineInputTest, InFrameLineStopsAtColumn79) {
+  console.LocateCursor(5, 70);
+  terminal.TypeText("abcdefghijkl");
+  Type({std::string(kBackspaceKey), "Z", std::string(kHomeKey), "Y", std::string(kEnterKey)});
+  EXPECT_EQ(ReadLineInFrame(console, "Go: "), "YbcdeZ");
+  EXPECT_EQ(terminal.BellCount(), 6);
+  EXPECT_EQ(Row(5), std::string(69, ' ') + "Go: YbcdeZ");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(console.CursorRow(), 6);
+  EXPECT_EQ(console.CursorColumn(), 1);
+}
+
 TEST_F(LineInputTest, CtrlCRaisesBreak) {
   terminal.TypeText("ab\x03");
   EXPECT_THROW(ReadLine(console, "Name"), BreakRequested);

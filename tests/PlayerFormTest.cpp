@@ -247,6 +247,33 @@ TEST_F(PlayerFormTest, DownOnLastFieldEndsTheForm) {
   EXPECT_EQ(RowSpan(terminal.Presented(), 23, 17, 64), "Is this correct and ready to put in file?  (Y/N)");
 }
 
+// A medical restriction typed for one child must never be copied into
+// another's blank field by an edit that changes nothing.
+TEST_F(PlayerFormTest, EditKeepsBlankFieldsBlank) {
+  const std::vector<std::string> a = {"a", "1 Main St", "Springfield", "", "", "", "", "", "", "", ""};
+  const std::vector<std::string> b = {"b", "", "", "555-9999", "", "", "", "", "", "", "Asthma - inhaler"};
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  TypePlayer(a);
+  terminal.TypeKeys("y");
+  terminal.TypeKeys(kEnter);
+  TypePlayer(b);  // its blank answers keep A's texts, offered as start texts
+  terminal.TypeKeys("y");
+  terminal.TypeKeys(kEsc);
+  for (const std::string& key : {std::string("2"), kEnter, std::string("a"), kEnter, std::string("e")}) {
+    terminal.TypeKeys(key);
+  }
+  for (int field = 0; field < 10; ++field) terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("s");
+  terminal.TypeKeys(kEsc);
+  RunProgram();
+  EXPECT_NE(Row(2).find("C L U B D E X   M E N U"), std::string::npos);
+  EXPECT_EQ(DataFile().substr(0, 211),
+            RecordBytes({"A", "1 Main St", "Springfield", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(DataFile().substr(211), RecordBytes({"B", "1 Main St", "Springfield", "555-9999", "", "", "",
+                                                 "", "", "", "Asthma - inhaler"}));
+}
+
 class PlayerEditTest : public PlayerFormTest {
  protected:
   void SetUp() override {
@@ -269,7 +296,7 @@ TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
   terminal.TypeText(" #2");
   terminal.TypeKeys(kEnter);  // StreetAdd
   terminal.TypeKeys(kEnter);  // CityStateZip stays empty
-  terminal.TypeKeys(kEnter);  // HomePhone takes its last entered text
+  terminal.TypeKeys(kEnter);  // HomePhone stays blank: an edit takes no last entered text
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);  // last field ends the form
   terminal.TypeKeys("s");
@@ -278,7 +305,7 @@ TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
   std::string bytes = DataFile();
   EXPECT_EQ(bytes.substr(0, 211), RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(bytes.substr(211),
-            RecordBytes({"ZED", "5 Oak Ave #2", "", "555-0000", "", "", "", "", "", "", ""}));
+            RecordBytes({"ZED", "5 Oak Ave #2", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[2].Key()), "ZED");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KeyTexts.h"
 #include "RosterFixture.h"
 
@@ -47,12 +49,49 @@ TEST_F(RosterBrowserTest, LookUpStartsBrowsing) {
   }
 }
 
-TEST_F(RosterBrowserTest, LeadingBlankOneIsANameAndNotFoundKeepsThePosition) {
+// A name not on the roster is said so, and browsing starts at the first name
+// not below it: never at whoever was shown before (here JONES).
+TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
+  struct Case {
+    std::string typed;
+    std::string message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"SMI", "SMI is not on the roster - the nearest name is shown", "SMITH"},
+      {"zzz", "ZZZ is not on the roster - the nearest name is shown", "ADAMS"},
+      {" 1", " 1 is not on the roster - the nearest name is shown", "ADAMS"},
+      {"Karoline-Alexandra  ", "KAROLINE-AL is not on the roster - the nearest name is shown", "SMITH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OpenThree();
+    state->records.CurrentPosition() = 2;
+    LookUp(c.typed);
+    terminal.AdvanceClock(1);  // the message is shown while the clock runs
+    terminal.TypeKeys("x");
+    RunUntilScriptEnds(ViewRoster);
+    EXPECT_EQ(ShownName(), c.shown);
+    const std::string messageRow = "\xB3" + std::string((80 - c.message.size()) / 2 - 10, ' ') +
+                                   c.message + std::string((81 - c.message.size()) / 2 - 10, ' ') + "\xB3";
+    const auto& shown = terminal.PresentedHistory();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
+      return RowSpan(screen, 22, 10, 71) == messageRow;
+    })) << "no message box holding: " << c.message;
+  }
+}
+
+// What is typed stays on its row inside the frame; the keys past column 79
+// sound the bell and are dropped.
+TEST_F(RosterBrowserTest, TypedNameStopsAtTheFrame) {
   OpenThree();
-  state->records.CurrentPosition() = 2;
-  LookUp(" 1");
+  terminal.TypeKeys(kEnter);
+  terminal.TypeText(std::string(60, 'w'));
   RunUntilScriptEnds(ViewRoster);
-  EXPECT_EQ(ShownName(), "JONES");
+  EXPECT_EQ(console.Screen().RowText(5),
+            std::string(6, ' ') + "         Player Name : " + std::string(50, 'w') + " ");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(terminal.BellCount(), 10);
 }
 
 TEST_F(RosterBrowserTest, PagingWrapsAroundBothWays) {
@@ -167,12 +206,13 @@ TEST_F(RosterBrowserTest, EmptyNameAndEmptyFileGiveMessages) {
   }
 }
 
-TEST_F(RosterBrowserTest, PositionPastTheEndWrapsBeforeTheFirstPass) {
+TEST_F(RosterBrowserTest, NameNotFoundAfterAFullListingShowsTheNearestName) {
   OpenThree();
   state->records.CurrentPosition() = 4;  // as a full listing leaves it
   LookUp("NOBODY");
+  terminal.TypeKeys("x");  // for the message
   RunUntilScriptEnds(ViewRoster);
-  EXPECT_EQ(ShownName(), "ADAMS");
+  EXPECT_EQ(ShownName(), "SMITH");
 }
 
 TEST_F(RosterBrowserTest, SameNameTwiceShowsEachRecordOnce) {

@@ -31,10 +31,11 @@ class RosterFixture : public ::testing::Test {
  protected:
   void WritePlayers(const std::string& bytes) { WriteFileBytes(dir / "ClubdexM.Dat", bytes); }
 
-  RosterState& Open() {
+  // The printer is the captured one unless another port is given.
+  RosterState& Open(PrinterPort* port = nullptr) {
     options.dataDirectory = dir.Path();
     options.programDirectories = {dir.Path()};
-    options.printerPort = &printer;
+    options.printerPort = port != nullptr ? port : &printer;
     state.emplace(console, options);
     OpenAndIndex(console, state->records, state->playerBuffer);
     return *state;

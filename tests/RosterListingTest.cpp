@@ -4,6 +4,7 @@
 
 #include "KeyTexts.h"
 #include "RosterFixture.h"
+#include "WatchingPrinterPort.h"
 
 namespace clubdex {
 namespace {
@@ -88,6 +89,41 @@ TEST_F(RosterListingTest, EscBetweenPlayersStopsBeforeTheNextBlock) {
   EXPECT_EQ(state->records.CurrentPosition(), 2);
   EXPECT_NE(Row(16).find("<Esc> pressed...Printing stopped"), std::string::npos);
   EXPECT_NE(Row(10).find("Printing Record number 2 of 5"), std::string::npos);
+}
+
+// A row as CenterText leaves it, trimmed.
+std::string Centered(const std::string& text) { return std::string((80 - text.size()) / 2, ' ') + text; }
+
+// A slow printer holds the program inside a block or at the end of the job:
+// what the user sees then is what was shown before the bytes went out.
+TEST_F(RosterListingTest, ProgressIsShownBeforeEachBlockAndTheEndBeforeTheJobEnds) {
+  WritePlayers(PlayerBytes("A") + PlayerBytes("B") + PlayerBytes("C"));
+  testing::WatchingPrinterPort port(terminal, {10, 23});
+  Open(&port);
+  terminal.TypeKeys(kEnter);
+  AnswerAtTheEnd();
+  PrintRosterList(*state);
+  for (int position = 1; position <= 3; ++position) {
+    SCOPED_TRACE(position);
+    const std::string number = std::to_string(position);
+    EXPECT_EQ(port.ShownWhenSending("Player Name: ", position),
+              (std::vector<std::string>{Centered("Printing Record number " + number + " of 3"),
+                                        Centered("Printing Record number " + number)}));
+  }
+  ASSERT_EQ(port.ShownAtTheEnd().size(), 2u);
+  EXPECT_EQ(port.ShownAtTheEnd()[1], Centered("Press any key to continue..."));
+}
+
+TEST_F(RosterListingTest, StopTextsAreShownBeforeTheJobEnds) {
+  WritePlayers(PlayerBytes("A") + PlayerBytes("B") + PlayerBytes("C"));
+  testing::WatchingPrinterPort port(terminal, {16, 23});
+  Open(&port);
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys(kEsc);
+  AnswerAtTheEnd();
+  PrintRosterList(*state);
+  EXPECT_EQ(port.ShownAtTheEnd(), (std::vector<std::string>{Centered("<Esc> pressed...Printing stopped"),
+                                                            Centered("Press any key to continue...")}));
 }
 
 TEST_F(RosterListingTest, SameNameTwiceIsListedTwiceWithEachRecord) {

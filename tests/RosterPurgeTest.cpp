@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Failure.h"
 #include "KeyTexts.h"
 #include "RosterFixture.h"
@@ -138,6 +140,47 @@ TEST_F(RosterPurgeTest, LeftoverBackupEndsWithTheReportAndLosesNothing) {
   }
   EXPECT_EQ(DataFile(), bytes);
   EXPECT_EQ(ReadFileBytes(dir / "CdxBOOK.BAK"), "old backup");
+}
+
+// Whatever stops a purge before its swap is found before the first line goes
+// to DELETED.DTA: the file stays as it was, so a purge repeated after the
+// cause is removed exports each player once.
+TEST_F(RosterPurgeTest, RefusedPurgeWritesNothingToDeletedFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;  // after the program opened its file
+    FailureCode code;
+  };
+  const Case cases[] = {
+      {"leftover backup",
+       [](const std::filesystem::path& dir) { testing::WriteFileBytes(dir / "CdxBOOK.BAK", "old backup"); },
+       FailureCode::FileAlreadyExists},
+      {"data file gone",
+       [](const std::filesystem::path& dir) { std::filesystem::remove(dir / "ClubdexM.Dat"); },
+       FailureCode::FileNotFound},
+  };
+  const std::string earlierLine = "\"EARLIER\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.reset();
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directory(dir.Path());
+    WritePlayers(PlayerBytes("SMITH") + PlayerBytes("ADAMS", "", '*'));
+    testing::WriteFileBytes(dir / "DELETED.DTA", earlierLine);
+    Open();
+    c.spoil(dir.Path());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      terminal.TypeKeys(kEnter);
+      try {
+        PurgeMarkedRecords(*state);
+        ADD_FAILURE() << "the purge went through";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Code(), c.code);
+      }
+      EXPECT_EQ(Deleted(), earlierLine);
+    }
+  }
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST_F(RosterShellTest, MenuScreen) {
   EXPECT_EQ(TrimmedRow(s, 23), "");
 }
 
+// The menu's title is shorter than those of its functions: none of their
+// letters may stay beside it.
+TEST_F(RosterShellTest, MenuTitleBarIsWholeAfterEveryMenuItem) {
+  WritePlayers(3);
+  const std::string titleBar = "\xBA    12/12/26    \xBA" + std::string(8, ' ') +
+                               "  C L U B D E X   M E N U  " + std::string(9, ' ') +
+                               "\xBA    10:00:00    \xBA";
+  for (std::string item : {"1", "2", "3", "4"}) {
+    SCOPED_TRACE(item);
+    HeadlessTerminal run;
+    Console runConsole(run);
+    for (std::string key : {std::string(" "), item, std::string(kEscKey)}) run.TypeKeys(key);
+    EXPECT_THROW(RunRosterProgram(runConsole, options), ScriptExhausted);
+    EXPECT_EQ(run.Presented().RowText(2), titleBar);
+  }
+}
+
 TEST_F(RosterShellTest, WrongKeysGiveFramedMessageWithoutRedraw) {
   for (std::string key : {std::string(kF1Key), std::string(kUpKey), std::string("9"), std::string("x")}) {
     SCOPED_TRACE(::testing::PrintToString(key));

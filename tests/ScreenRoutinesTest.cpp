@@ -111,6 +111,47 @@ TEST_F(ScreenRoutinesTest, TitleBannerLayout) {
   EXPECT_EQ(TrimmedRow(screen, 21), "");
 }
 
+// Every title of both programs, written over a panel full of an earlier
+// title: only the new title is left, and the dividers and the date and time
+// panels stay whole.
+TEST_F(ScreenRoutinesTest, EveryTitleFitsBetweenTheDividers) {
+  struct Case {
+    const char* title;
+    int column;         // where the shown text starts
+    const char* shown;  // the title as written
+  };
+  const Case cases[] = {
+      {"  C L U B D E X   M E N U  ", 27, "  C L U B D E X   M E N U  "},
+      {"     A D D  O R   E D I T  R E C O R D S   ", 19, "     A D D  O R   E D I T  R E C O R D S   "},
+      {" E D I T   T E A M   R E C O R D S   ", 22, " E D I T   T E A M   R E C O R D S   "},
+      {"    V I E W   T E A M   R O S T E R S   ", 21, "    V I E W   T E A M   R O S T E R S   "},
+      {"  V I E W    P L A Y E R    R E C O R D S  ", 19, "  V I E W    P L A Y E R    R E C O R D S  "},
+      {"L I S T  P L A Y E R S  A N D  P L A Y E R  D A T A ", 27, "LIST PLAYERS AND PLAYER DATA"},
+      {"   D E L E T E  P L A Y E R   R E C O R D S   ", 21, "D E L E T E  P L A Y E R   R E C O R D S"},
+      {"  M A N A G E R S  C O M M E N T S  M E N U  ", 20, "M A N A G E R S  C O M M E N T S  M E N U"},
+      {"    A D D  O R  E D I T  R E C O R D S   ", 20, "    A D D  O R  E D I T  R E C O R D S   "},
+      {"  V I E W   M A N A G E R  C O M M E N T S ", 19, "  V I E W   M A N A G E R  C O M M E N T S "},
+      {"L I S T  A L L  M A N A G E R  C O M M E N T S ", 28, "LIST ALL MANAGER COMMENTS"},
+  };
+  DrawTitleBanner(console);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ShowTitle(console, std::string(44, 'X'));
+    ShowTitle(console, c.title);
+    std::string panel = std::string(c.column - 19, ' ') + c.shown;
+    ASSERT_LE(panel.size(), 44u);
+    panel.resize(44, ' ');
+    EXPECT_EQ(console.Screen().RowText(2), "\xBA" + std::string(16, ' ') + "\xBA" + panel + "\xBA" +
+                                               std::string(16, ' ') + "\xBA");
+  }
+}
+
+TEST_F(ScreenRoutinesTest, TitleTooLongEvenClosedUpIsCutAtThePanel) {
+  DrawTitleBanner(console);
+  ShowTitle(console, std::string(50, 'W'));
+  EXPECT_EQ(RowSpan(console.Screen(), 2, 18, 63), "\xBA" + std::string(44, 'W') + "\xBA");
+}
+
 TEST_F(ScreenRoutinesTest, ClearWorkAreaKeepsBanner) {
   DrawTitleBanner(console);
   CenterText(console, 10, "work");

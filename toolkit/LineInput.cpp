@@ -7,12 +7,15 @@
 #include "Failure.h"
 #include "KeyTexts.h"
 #include "ScreenModel.h"
+#include "ScreenRoutines.h"
 
 namespace clubdex {
 
 namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
+constexpr int kLastFrameColumn = 79;  // column 80 holds the frame's right edge
+constexpr int kRedoRow = 22;
 constexpr int kTabWidth = 8;
 constexpr char kCtrlC = 3;
 constexpr std::string_view kCtrlLeftKey{"\0\x73", 2};
@@ -31,7 +34,8 @@ bool IsWordCharacter(char c) {
 // one run, so the text may wrap past column 80 onto the following rows.
 class LineEditor {
  public:
-  explicit LineEditor(Console& console) : console_(console) {
+  LineEditor(Console& console, std::size_t maxLength = kMaxLineLength)
+      : console_(console), maxLength_(maxLength) {
     const ScreenModel& screen = console.Screen();
     startsAfterWrap_ = screen.PastEnd();
     start_ = CellIndex(screen.Cursor().row, screen.Cursor().column) + (startsAfterWrap_ ? 1 : 0);
@@ -124,7 +128,7 @@ class LineEditor {
   }
 
   void Insert(const std::string& characters) {
-    if (text_.size() + characters.size() > kMaxLineLength) {
+    if (text_.size() + characters.size() > maxLength_) {
       console_.Beep();
       return;
     }
@@ -160,6 +164,7 @@ class LineEditor {
   }
 
   Console& console_;
+  std::size_t maxLength_;
   int start_ = 0;  // cell of the first typed character
   bool startsAfterWrap_ = false;
   std::string text_;
@@ -219,6 +224,26 @@ std::string ReadLine(Console& console, std::string_view prompt, bool itemForm) {
     if (std::optional<std::string> item = ReadItem(typed)) return *item;
     console.PutText("", true);
     console.PutText("Redo from start", true);
+  }
+}
+
+std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm) {
+  CursorRestorer cursorRestorer(console);
+  const int row = console.CursorRow();
+  const int column = console.CursorColumn();
+  bool redoShown = false;
+  for (;;) {
+    console.PutText(prompt, false);
+    if (itemForm) console.PutText("? ", false);
+    const int room = std::max(kLastFrameColumn - console.CursorColumn() + 1, 0);
+    std::string typed = LineEditor(console, static_cast<std::size_t>(room)).Run();
+    if (redoShown) ClearRows(console, kRedoRow, kRedoRow, 1, kScreenColumns);
+    if (!itemForm) return typed;
+    if (std::optional<std::string> item = ReadItem(typed)) return *item;
+    CenterText(console, kRedoRow, "Redo from start");
+    redoShown = true;
+    ClearRows(console, row, row, column, std::max(kLastFrameColumn - column + 1, 0));
+    console.LocateCursor(row, column);
   }
 }
 

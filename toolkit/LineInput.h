@@ -13,4 +13,11 @@ namespace clubdex {
 // and the prompt again. Ctrl+C raises BreakRequested.
 std::string ReadLine(Console& console, std::string_view prompt, bool itemForm = false);
 
+// ReadLine for a prompt inside the frame of a form. What is typed stays on the
+// prompt's row and ends by column 79: a key that would go further sounds the
+// bell and is dropped. In item form a refused answer shows "Redo from start"
+// on the message rows until the next answer, and the prompt is asked again on
+// its own row, which is cleared first: nothing moves down or scrolls.
+std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm = false);
+
 }  // namespace clubdex

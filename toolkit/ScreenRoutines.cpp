@@ -92,6 +92,56 @@ void DrawTitleBanner(Console& console) {
   PutAt(console, 2, 63, glyph::kDoubleVertical);
 }
 
+namespace {
+
+constexpr int kTitleRow = 2;
+constexpr int kTitleFirstColumn = 19;
+constexpr std::size_t kTitleWidth = 44;
+
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Words stand two or more blanks apart and their letters one blank apart.
+std::string ClosedUpLetters(std::string_view text) {
+  std::string result;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] != ' ') {
+      result += text[at++];
+      continue;
+    }
+    std::size_t blanks = text.find_first_not_of(' ', at);
+    if (blanks == std::string_view::npos) break;
+    if (blanks - at >= 2) result += ' ';
+    at = blanks;
+  }
+  return result;
+}
+
+std::string FitTitle(std::string_view title) {
+  if (title.size() <= kTitleWidth) return std::string(title);
+  std::string_view trimmed = WithoutOuterBlanks(title);
+  if (trimmed.size() <= kTitleWidth) return std::string(trimmed);
+  std::string closedUp = ClosedUpLetters(trimmed);
+  // Cut explicitly: nothing may reach the divider.
+  if (closedUp.size() > kTitleWidth) closedUp.resize(kTitleWidth);
+  return closedUp;
+}
+
+}  // namespace
+
+void ShowTitle(Console& console, std::string_view title) {
+  PutAt(console, kTitleRow, kTitleFirstColumn, std::string(kTitleWidth, ' '));
+  const std::string fitted = FitTitle(title);
+  // The same column CenterText gives a title that fits: the panel is
+  // centred on the row.
+  const int column = kTitleFirstColumn + static_cast<int>(kTitleWidth - fitted.size()) / 2;
+  PutAt(console, kTitleRow, column, fitted);
+}
+
 void WaitKey(Console& console) {
   console.SetCursorShape(false);
   for (;;) {

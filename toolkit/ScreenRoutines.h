@@ -25,6 +25,13 @@ void ClearWorkArea(Console& console);
 void DrawBox(Console& console, LineStyle style, int top, int left, int bottom, int right);
 void DrawTripleFrame(Console& console, int top, int left, int bottom, int right);
 void DrawTitleBanner(Console& console);
+// Writes a screen title centred in the banner's middle panel (row 2, columns
+// 19-62), over a blanked panel so that no letter of an earlier title stays.
+// A title that fits the 44 cells is written as given; a longer one loses its
+// outer blanks and then, if still too long, the blanks between its spaced-out
+// letters ("L I S T  A L L" becomes "LIST ALL"), so that it never reaches the
+// dividers or the date and time.
+void ShowTitle(Console& console, std::string_view title);
 // Waits for a key, keeping the date and time on row 2 running; the key is
 // left upper-cased in LastKey.
 void WaitKey(Console& console);

@@ -14,7 +14,7 @@ void DrawMenu(Console& console, const MenuDefinition& menu, const MenuHooks& hoo
   ClearWorkArea(console);
   hooks.onDraw();
   DrawTitleBanner(console);
-  CenterText(console, 2, menu.title);
+  ShowTitle(console, menu.title);
   CenterText(console, 4, menu.countLine());
   CenterText(console, 5, menu.selectionLine);
   CenterText(console, 6, " Press <Esc> to quit ");
@@ -46,7 +46,7 @@ bool WaitForEnterOrEsc(Console& console) {
 bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_view enterLine,
                           std::string_view escLine) {
   ClearWorkArea(console);
-  CenterText(console, 2, title);
+  ShowTitle(console, title);
   CenterText(console, 4, enterLine);
   CenterText(console, 5, escLine);
   return WaitForEnterOrEsc(console);

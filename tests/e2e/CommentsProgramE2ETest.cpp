@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "PtySession.h"
 
@@ -10,6 +15,7 @@ namespace clubdex::e2e {
 namespace {
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
+const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -83,6 +89,137 @@ TEST(CommentsProgramE2E, RoundTripFromTheRosterMenuThroughACommentAndBack) {
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(s.Cursor().visible);
+}
+
+// The comments program started in a folder, at its menu.
+void StartCommentsAtMenu(PtySession& s) {
+  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForRow(2, "M A N A G E R S  C O M M E N T S  M E N U"));
+}
+
+// Refused dates are asked again on their own row: the banner, the frame and
+// the form stay exactly where they were.
+TEST(CommentsProgramE2E, SixRefusedDatesLeaveTheFrameWhole) {
+  TempDir dir;
+  PtySession s(PtyOptions{.program = kClubdexC, .workDir = dir.Path()});
+  StartCommentsAtMenu(s);
+  s.Send("1");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to Enter and/or edit a record"));
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(5, "Enter Date:?"));
+  ASSERT_TRUE(s.Settle());
+  std::vector<std::string> before;
+  for (int row = 1; row <= 20; ++row) before.push_back(s.Row(row));
+  const std::string titleBefore = s.Text(2, 18, 46);  // the clock runs beside it
+  for (int refusal = 1; refusal <= 6; ++refusal) {
+    SCOPED_TRACE(refusal);
+    s.Send("a,b");
+    s.Send(Keys::Enter);
+    ASSERT_TRUE(s.WaitForRow(22, "Redo from start"));
+    ASSERT_TRUE(s.Settle());
+    for (int row = 1; row <= 20; ++row) {
+      SCOPED_TRACE(row);
+      if (row == 2) {
+        EXPECT_EQ(s.Text(2, 18, 46), titleBefore);
+      } else {
+        EXPECT_EQ(s.Row(row), before[row - 1]);
+      }
+    }
+  }
+  s.Send("1/2/91");
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(5, "Player Name:"));
+  ASSERT_TRUE(s.Settle());
+  EXPECT_EQ(s.Text(5, 1, 20), "\u2551Enter Date:? 1/2/91");
+  EXPECT_EQ(s.Text(6, 1, 2), "\u2551 ");
+  EXPECT_EQ(s.Row(22), std::string(80, ' '));
+}
+
+std::string Line(const std::string& text) { return " " + text + "\r\n"; }
+
+// The listing's printed block of a record with only a name and a date.
+std::string ListedBlock(int position, const std::string& name) {
+  std::string block = Line(std::string(75, '=')) +
+                      Line("Record Number:  " + std::to_string(position)) + Line(Padded("1/1/91", 9)) +
+                      Line(Padded(name, 25));
+  for (int line = 1; line <= 13; ++line) block += Line(std::string(70, ' '));
+  return block + Line(std::string(75, '-')) + "\r\n\r\n";
+}
+
+// A printer that takes bytes only when the test reads them: a FIFO whose
+// buffer is one page, filled in advance so that the program is held once it
+// has written `room` bytes.
+class SlowPrinter {
+ public:
+  SlowPrinter(const std::filesystem::path& path, std::size_t room) {
+    if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+    readEnd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int writeEnd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (readEnd_ < 0 || writeEnd < 0) throw std::runtime_error("open fifo");
+    int capacity = ::fcntl(writeEnd, F_SETPIPE_SZ, 4096);
+    if (capacity < 0 || static_cast<std::size_t>(capacity) <= room) {
+      throw std::runtime_error("F_SETPIPE_SZ");
+    }
+    filler_ = static_cast<std::size_t>(capacity) - room;
+    std::string filler(filler_, 'F');
+    if (::write(writeEnd, filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
+      throw std::runtime_error("filling the fifo");
+    }
+    ::close(writeEnd);
+  }
+  ~SlowPrinter() { ::close(readEnd_); }
+  SlowPrinter(const SlowPrinter&) = delete;
+  SlowPrinter& operator=(const SlowPrinter&) = delete;
+
+  // Takes all that is waiting, which lets the program go on.
+  void Drain() {
+    char bytes[8192];
+    ssize_t count;
+    while ((count = ::read(readEnd_, bytes, sizeof bytes)) > 0) taken_.append(bytes, count);
+  }
+  // What the program printed, without the filler.
+  std::string Printed() const { return taken_.size() > filler_ ? taken_.substr(filler_) : ""; }
+
+ private:
+  int readEnd_ = -1;
+  std::size_t filler_ = 0;
+  std::string taken_;
+};
+
+// Esc typed while a slow printer holds record 2 of 5 stops the listing before
+// record 3, and the key does not reach the menu, where it would quit.
+TEST(CommentsProgramE2E, EscDuringASlowPrintStopsAtTheNextRecord) {
+  TempDir dir;
+  std::string file;
+  for (const char* name : {"A", "B", "C", "D", "E"}) file += Padded(name, 25) + Padded("1/1/91", 919);
+  std::ofstream(dir.Path() / "ClubdexC.Dat", std::ios::binary) << file;
+  const std::string heading = Line(std::string(75, '=')) +
+                              Line(" Printing a list of all of the manager comments ") +
+                              Line(std::string(75, '='));
+  // Room for the heading, record 1 and part of record 2.
+  SlowPrinter printer(dir.Path() / "printer", heading.size() + ListedBlock(1, "A").size() + 500);
+  PtySession s(PtyOptions{.program = kClubdexC,
+                          .workDir = dir.Path(),
+                          .env = {{"CLUBDEX_PRINTER", (dir.Path() / "printer").string()}}});
+  StartCommentsAtMenu(s);
+  s.Send("3");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <ENTER> to print a list of all manager comments"));
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(10, "Printing Record Number  2 of  5"));
+  ASSERT_TRUE(s.Settle());
+  s.Send(Keys::Esc);
+  s.PumpFor(Millis{300});
+  printer.Drain();
+  ASSERT_TRUE(s.WaitForRow(16, "Escape pressed.....Printing stopped"));
+  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue printing"));
+  printer.Drain();
+  EXPECT_EQ(printer.Printed(), heading + ListedBlock(1, "A") + ListedBlock(2, "B"));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForRow(4, "There are 5 records in the Manager's comments file"));
+  ASSERT_TRUE(s.Settle(Millis{500}));
+  EXPECT_TRUE(s.Running());
+  EXPECT_NE(s.Row(2).find("M A N A G E R S  C O M M E N T S  M E N U"), std::string::npos);
 }
 
 }  // namespace

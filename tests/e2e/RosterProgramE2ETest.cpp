@@ -245,6 +245,98 @@ TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
             "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
 }
 
+// The menu's title is shorter than the form's: none of the form's letters may
+// stay beside it, and the dividers and the clock panels stay whole.
+TEST_F(RosterProgramE2E, MenuTitleBarIsWholeAfterAddAndBack) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(2, "A D D  O R   E D I T  R E C O R D S"));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_EQ(session->Text(2, 18, 46), "\u2551" + std::string(8, ' ') + "  C L U B D E X   M E N U  " +
+                                          std::string(9, ' ') + "\u2551");
+  EXPECT_TRUE(std::regex_match(session->Row(2), std::regex("\u2551    \\d\\d/\\d\\d/\\d\\d    \u2551.{44}"
+                                                               "\u2551    \\d\\d:\\d\\d:\\d\\d    \u2551")))
+      << session->Row(2);
+}
+
+TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
+  WriteFile(dir.Path() / "ClubdexM.Dat", Player("SMITH") + Player("ADAMS") + Player("JONES"));
+  StartAtMenu();
+  session->Send("2");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
+  session->Send("smi");
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(22, "SMI is not on the roster - the nearest name is shown"));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 3 of 3"));
+  EXPECT_EQ(session->Text(5, 38, 5), "SMITH");
+}
+
+// An edit that changes nothing stores nothing new: the restriction typed for
+// the second player must not land in the first one's blank field.
+TEST_F(RosterProgramE2E, EditLeavesBlankFieldsBlank) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  const std::string enters9(9, '\r');
+  for (const std::string& typed : {"alvarez\r14 Birch Lane\r" + enters9,
+                                   "baker\r2 Oak St\r" + std::string(8, '\r') + "Asthma - inhaler\r"}) {
+    session->Send(Keys::Enter);
+    ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+    session->Send(typed);
+    ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
+    session->Send("y");
+    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  }
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(4, "There are 2 records in the ClubdexM.Dat file"));
+  session->Send("2");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
+  session->Send("alvarez\r");
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 2"));
+  session->Send("e");
+  ASSERT_TRUE(session->WaitForRow(2, "E D I T   T E A M   R E C O R D S"));
+  session->Send(std::string(10, '\r'));
+  ASSERT_TRUE(session->WaitForRow(21, "Press <S> to save this record as shown"));
+  session->Send("s");
+  ASSERT_TRUE(session->WaitForRow(21, "<E>dit"));
+  EXPECT_EQ(session->Text(15, 38, 30), std::string(30, ' '));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+
+  std::string alvarez = "ALVAREZ";
+  alvarez.resize(25, ' ');
+  alvarez += "14 Birch Lane";
+  alvarez.resize(211, ' ');
+  EXPECT_EQ(ReadAll(dir.Path() / "ClubdexM.Dat").substr(0, 211), alvarez);
+}
+
+// Ctrl+J sends a line feed, which is not Enter: the Enter/Esc wait ignores
+// it and a field rings the bell for it.
+TEST_F(RosterProgramE2E, CtrlJIsNotEnter) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Ctrl('j'));
+  ASSERT_TRUE(session->Settle());
+  EXPECT_NE(session->Row(4).find("Press <Enter> to add or edit a record"), std::string::npos);
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("ann");
+  ASSERT_TRUE(session->WaitForRow(5, "ann"));
+  const int bells = session->Bells();
+  session->Send(Keys::Ctrl('j'));
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Bells() > bells; }, "the bell"));
+  EXPECT_NE(session->Row(5).find("ann"), std::string::npos);
+  EXPECT_EQ(session->Row(23).find("Is this correct"), std::string::npos);
+}
+
 // Raw bytes that are also terminal controls; curses' own motions aside.
 bool HasRawControlByte(const std::string& raw) {
   for (char c : raw) {
