@@ -39,7 +39,10 @@ constexpr double kDelayBeforeKeyWait = 0.5;
 
 }  // namespace
 
-void RunWithFailureReport(Console& console, std::string_view moduleName,
+namespace {
+
+// Runs the body; a failure it leaves ends the program through the report.
+void RunReportingFailures(Console& console, std::string_view moduleName,
                           const std::function<void()>& body,
                           const std::function<void()>& closeFiles) {
   try {
@@ -52,6 +55,18 @@ void RunWithFailureReport(Console& console, std::string_view moduleName,
     ReportFailure(console, moduleName, failure, closeFiles);
   } catch (const BreakRequested&) {
     ReportBreak(console, closeFiles);
+  }
+}
+
+}  // namespace
+
+void RunWithFailureReport(Console& console, std::string_view moduleName,
+                          const std::function<void()>& body,
+                          const std::function<void()>& closeFiles) {
+  // A termination signal ends the program quietly, also while the failure
+  // report waits for its key.
+  try {
+    RunReportingFailures(console, moduleName, body, closeFiles);
   } catch (const TerminationRequested& termination) {
     closeFiles();
     console.Present();
