@@ -20,7 +20,8 @@ RecordFileParams CommentsFileParams() {
 
 namespace {
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal, const CommentsOptions& options) {
+std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
+                                                      const CommentsOptions& options) {
   if (options.printerPort != nullptr) return nullptr;
   return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
 }

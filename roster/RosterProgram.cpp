@@ -19,7 +19,8 @@ RecordFileParams RosterFileParams() {
 
 namespace {
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal, const RosterOptions& options) {
+std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
+                                                      const RosterOptions& options) {
   if (options.printerPort != nullptr) return nullptr;
   return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
 }

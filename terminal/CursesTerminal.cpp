@@ -421,7 +421,8 @@ void CursesTerminal::Backend::DecodeKeys() {
 }
 
 void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing, pollfd extra) {
-  pollfd watched[3] = {{signals_.WakeFd(), POLLIN, 0}, {typing ? STDIN_FILENO : -1, POLLIN, 0}, extra};
+  pollfd watched[3] = {
+      {signals_.WakeFd(), POLLIN, 0}, {typing ? STDIN_FILENO : -1, POLLIN, 0}, extra};
   timespec timeout{};
   timespec* limit = nullptr;
   if (seconds >= 0) {

@@ -23,7 +23,8 @@ constexpr double kLongestRealWait = 10;
 // Polls the descriptor for up to seconds of real time.
 bool DescriptorReady(int fd, short events, double seconds) {
   pollfd watched{fd, events, 0};
-  const auto timeout = static_cast<int>(std::ceil(std::clamp(seconds, 0.0, kLongestRealWait) * 1000));
+  const double bounded = std::clamp(seconds, 0.0, kLongestRealWait);
+  const auto timeout = static_cast<int>(std::ceil(bounded * 1000));
   return poll(&watched, 1, timeout) > 0;
 }
 

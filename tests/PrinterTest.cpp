@@ -165,6 +165,24 @@ TEST_F(SystemPrinterPortTest, CommandOfOnlyBlanksIsDeviceUnavailable) {
   }
 }
 
+TEST_F(SystemPrinterPortTest, CommandStartsWithNoSignalIgnored) {
+  // As in the programs, which ignore these two for themselves.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction savedPipe {}, savedFileSize {};
+  sigaction(SIGPIPE, &ignore, &savedPipe);
+  sigaction(SIGXFSZ, &ignore, &savedFileSize);
+  TempDir dir;
+  SystemPrinterPort port(terminal, PrinterDestination{"|grep SigIgn /proc/$$/status > '" +
+                                                      (dir / "out").string() + "'"});
+  port.Send("x\r\n");
+  port.FinishJob();
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  sigaction(SIGXFSZ, &savedFileSize, nullptr);
+  EXPECT_EQ(ReadFileBytes(dir / "out"), "SigIgn:\t0000000000000000\n");
+}
+
 // Whether the process is alive; a zombie has ended.
 bool ProcessRuns(pid_t pid) {
   std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");

@@ -227,8 +227,8 @@ void SystemPrinterPort::EndCommand() {
 
 bool SystemPrinterPort::CommandEndsWithin(double seconds) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(seconds));
   for (;;) {
     const pid_t ended = ::waitpid(command_, nullptr, WNOHANG);
     if (ended == command_ || (ended < 0 && errno != EINTR)) return true;

@@ -96,9 +96,15 @@ class SignalsE2E : public ::testing::Test {
     EXPECT_TRUE(session->Cursor().visible);
   }
 
+  // Within a second, also once the program has ended.
   testing::AssertionResult NothingStartedIsLeft() {
-    return session->WaitUntil([&] { return StartedProcesses(session->Pid()).empty(); },
-                              "every process of the print command ended", Millis{1000});
+    std::vector<pid_t> left;
+    for (int look = 0; look < 100; ++look) {
+      left = StartedProcesses(session->Pid());
+      if (left.empty()) return testing::AssertionSuccess();
+      session->PumpFor(Millis{10});
+    }
+    return testing::AssertionFailure() << left.size() << " processes of the command left";
   }
 
   TempDir dir;
@@ -132,6 +138,17 @@ TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
   EXPECT_TRUE(session->AltScreen());
   session->Kill(SIGTERM);
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
+}
+
+// The programs ignore SIGPIPE and SIGXFSZ for themselves only.
+TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
+  std::ofstream(dir.Path() / "ClubdexC") << "#!/bin/sh\ngrep SigIgn /proc/$$/status\n";
+  std::filesystem::permissions(dir.Path() / "ClubdexC", std::filesystem::perms(0755));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  session->Send("c");
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
+  EXPECT_NE(session->ScreenText().find("SigIgn: 0000000000000000"), std::string::npos)
+      << session->ScreenText();
 }
 
 TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
