@@ -2,16 +2,21 @@
 // them in a real terminal.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PtySession.h"
@@ -62,6 +67,19 @@ std::vector<pid_t> StartedProcesses(pid_t program) {
   return started;
 }
 
+// The bytes waiting in the input pipe of what the program started.
+int BytesWaitingForCommand(pid_t program) {
+  int most = 0;
+  for (pid_t started : StartedProcesses(program)) {
+    const std::string input = "/proc/" + std::to_string(started) + "/fd/0";
+    const int fd = open(input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int waiting = 0;
+    if (fd >= 0 && ioctl(fd, FIONREAD, &waiting) == 0) most = std::max(most, waiting);
+    if (fd >= 0) close(fd);
+  }
+  return most;
+}
+
 std::string Player(const std::string& name) {
   std::string record = name;
   record.resize(211, ' ');
@@ -96,15 +114,20 @@ class SignalsE2E : public ::testing::Test {
     EXPECT_TRUE(session->Cursor().visible);
   }
 
-  // Within a second, also once the program has ended.
-  testing::AssertionResult NothingStartedIsLeft() {
-    std::vector<pid_t> left;
-    for (int look = 0; look < 100; ++look) {
-      left = StartedProcesses(session->Pid());
-      if (left.empty()) return testing::AssertionSuccess();
+  // Looks every 10 ms, whether or not the program writes, also once it has
+  // ended (the session's waits go by what the program writes).
+  testing::AssertionResult Eventually(const std::function<bool()>& condition,
+                                      std::string_view what, Millis timeout) {
+    for (auto waited = Millis{0}; waited < timeout; waited += Millis{10}) {
+      if (condition()) return testing::AssertionSuccess();
       session->PumpFor(Millis{10});
     }
-    return testing::AssertionFailure() << left.size() << " processes of the command left";
+    return testing::AssertionFailure() << what << ": not within " << timeout.count() << " ms";
+  }
+
+  testing::AssertionResult NothingStartedIsLeft() {
+    return Eventually([&] { return StartedProcesses(session->Pid()).empty(); },
+                      "every process of the print command ended", Millis{1000});
   }
 
   TempDir dir;
@@ -171,10 +194,9 @@ TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
     SCOPED_TRACE(escFirst ? "Esc, then SIGTERM" : "SIGTERM while printing");
     ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
     ASSERT_NO_FATAL_FAILURE(PrintFirstRecord());
-    ASSERT_TRUE(session->WaitUntil([&] { return !StartedProcesses(session->Pid()).empty(); },
-                                   "the print command running"));
+    ASSERT_TRUE(Eventually([&] { return !StartedProcesses(session->Pid()).empty(); },
+                           "the print command running", kDefaultWait));
     if (escFirst) {
-      session->PumpFor(Millis{200});
       session->Send(Keys::Esc);
       ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
       EXPECT_TRUE(NothingStartedIsLeft());
@@ -187,6 +209,28 @@ TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
     EXPECT_TRUE(NothingStartedIsLeft());
     ExpectSaneTerminal();
   }
+}
+
+// A listing longer than a pipe holds, into a command that never reads it.
+TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
+  std::string players;
+  for (int i = 0; i < 400; ++i) players += Player("PLAYER " + std::to_string(1000 + i));
+  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << players;
+  ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(Eventually([&] { return BytesWaitingForCommand(session->Pid()) >= 60'000; },
+                         "the pipe full", kDefaultWait));
+  session->Send(Keys::Esc);
+  // Row 22: the menu's message, not the listing's own text for an Esc
+  // between two players.
+  ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
+  EXPECT_TRUE(NothingStartedIsLeft());
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  session->Kill(SIGTERM);
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
 }
 
 // Under a shell with job control, as a person runs it: Ctrl+Z gives the shell
