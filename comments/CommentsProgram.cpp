@@ -20,16 +20,17 @@ RecordFileParams CommentsFileParams() {
 
 namespace {
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(const CommentsOptions& options) {
+std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
+                                                      const CommentsOptions& options) {
   if (options.printerPort != nullptr) return nullptr;
-  return std::make_unique<SystemPrinterPort>(options.dataDirectory);
+  return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
 }
 
 }  // namespace
 
 CommentsState::CommentsState(Console& console, const CommentsOptions& options)
     : console(console),
-      ownPrinterPort(SystemPrinterUnlessGiven(options)),
+      ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
       records(options.dataDirectory, CommentsFileParams(),
               options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
@@ -43,7 +44,11 @@ void RunCommentsProgram(Console& console, const CommentsOptions& options) {
         ShowWelcomeAndIndex(state);
         RunCommentsMenu(state);
       },
-      [&] { state.records.Release(); });
+      [&] {
+        state.records.Release();
+        // A job cut short by a failure or a signal ends with its command.
+        state.printer.AbandonJob();
+      });
 }
 
 }  // namespace clubdex

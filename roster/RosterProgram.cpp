@@ -20,16 +20,17 @@ RecordFileParams RosterFileParams() {
 
 namespace {
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(const RosterOptions& options) {
+std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
+                                                      const RosterOptions& options) {
   if (options.printerPort != nullptr) return nullptr;
-  return std::make_unique<SystemPrinterPort>(options.dataDirectory);
+  return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
 }
 
 }  // namespace
 
 RosterState::RosterState(Console& console, const RosterOptions& options)
     : console(console),
-      ownPrinterPort(SystemPrinterUnlessGiven(options)),
+      ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
       records(options.dataDirectory, RosterFileParams(),
               options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
@@ -43,7 +44,11 @@ void RunRosterProgram(Console& console, const RosterOptions& options) {
         ShowWelcomeAndIndex(state);
         RunMainMenu(state);
       },
-      [&] { state.records.Release(); });
+      [&] {
+        state.records.Release();
+        // A job cut short by a failure or a signal ends with its command.
+        state.printer.AbandonJob();
+      });
 }
 
 }  // namespace clubdex

@@ -29,6 +29,7 @@
 #include "Failure.h"
 #include "KeyDecoder.h"
 #include "ScreenModel.h"
+#include "SignalWatch.h"
 #include "SystemClock.h"
 
 namespace clubdex {
@@ -37,84 +38,6 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kDefaultEscDelay{50};
-
-// ---- Signals ---------------------------------------------------------------
-// The handlers only note the signal and wake a waiting poll() through a pipe;
-// the waits act on it.
-
-volatile std::sig_atomic_t gTerminationSignal = 0;
-volatile std::sig_atomic_t gResized = 0;
-int gWakeWriteFd = -1;
-
-void WakeWaiter() {
-  const int savedErrno = errno;
-  const char byte = 0;
-  [[maybe_unused]] auto ignored = write(gWakeWriteFd, &byte, 1);
-  errno = savedErrno;
-}
-
-extern "C" void OnTerminationSignal(int signal) {
-  gTerminationSignal = signal;
-  WakeWaiter();
-}
-
-extern "C" void OnWindowChange(int) {
-  gResized = 1;
-  WakeWaiter();
-}
-
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-// Installs the handlers and their wake-up pipe; puts everything back when
-// destroyed.
-class SignalWatch {
- public:
-  SignalWatch() {
-    if (pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-      throw std::runtime_error("cannot create the signal pipe");
-    }
-    gWakeWriteFd = pipe_[1];
-    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-      Install(kTerminationSignals[i], OnTerminationSignal, &saved_[i]);
-    }
-    Install(SIGWINCH, OnWindowChange, &saved_.back());
-    // A write past the file size limit then fails like a full disk, with
-    // the failure report, instead of killing the program mid-record.
-    std::signal(SIGXFSZ, SIG_IGN);
-  }
-
-  ~SignalWatch() {
-    for (std::size_t i = 0; i < std::size(kTerminationSignals); ++i) {
-      sigaction(kTerminationSignals[i], &saved_[i], nullptr);
-    }
-    sigaction(SIGWINCH, &saved_.back(), nullptr);
-    gWakeWriteFd = -1;
-    close(pipe_[0]);
-    close(pipe_[1]);
-  }
-
-  SignalWatch(const SignalWatch&) = delete;
-  SignalWatch& operator=(const SignalWatch&) = delete;
-
-  int WakeFd() const { return pipe_[0]; }
-
-  void DrainWakeUps() const {
-    char bytes[64];
-    while (read(pipe_[0], bytes, sizeof bytes) > 0) {
-    }
-  }
-
- private:
-  static void Install(int signal, void (*handler)(int), struct sigaction* saved) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, saved);
-  }
-
-  std::array<int, 2> pipe_{-1, -1};
-  std::array<struct sigaction, std::size(kTerminationSignals) + 1> saved_{};
-};
 
 // ---- Terminal settings -------------------------------------------------------
 
@@ -159,6 +82,28 @@ void WriteToTerminal(const char* text) {
     text += written;
     left -= static_cast<std::size_t>(written);
   }
+}
+
+// Everything that undoes what the program does to the terminal, written at
+// once by a crash: the one place for a mode the program turns on.
+std::string ResetSequences() {
+  std::string bytes = "\033[?2004l";  // bracketed paste off
+  for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmcup", "cnorm"}) {
+    if (const char* text = Capability(name)) bytes += text;
+  }
+  return bytes;
+}
+
+// Ctrl+Z suspends the program as in any full-screen program: the terminal's
+// suspend character stays live, while Ctrl+C and Ctrl+\ arrive as keys.
+void KeepSuspendCharacter() {
+  termios settings{};
+  if (tcgetattr(STDOUT_FILENO, &settings) != 0) return;
+  settings.c_lflag |= ISIG;
+  settings.c_cc[VINTR] = _POSIX_VDISABLE;
+  settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+  tcsetattr(STDOUT_FILENO, TCSANOW, &settings);
+  def_prog_mode();
 }
 
 // DECSCUSR styles.
@@ -215,6 +160,7 @@ class CursesTerminal::Backend {
   void Present(const ScreenModel& screen);
   std::string PollKey();
   void WaitForKey(double maxSeconds);
+  WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey, double maxSeconds);
   void DiscardTypedKeys();
   void Sleep(double seconds);
   void Bell();
@@ -234,11 +180,17 @@ class CursesTerminal::Backend {
 
   void ServiceSignals();
   void HandleResize();
+  void LeaveProgramMode();
+  void Suspend();
+  // Back from a stop: the program's modes again and the whole screen drawn
+  // anew from the model, at the terminal's present size.
+  void ComeBack();
   void ReadTypedBytes();
   void DecodeKeys();
-  // Sleeps until the time passes, a signal arrives or (with typing) input is
-  // ready. A negative time waits without limit.
-  void WaitForEvent(double seconds, bool typing);
+  bool TakeKey(std::string_view key);
+  // Sleeps until the time passes, a signal arrives, (with typing) input is
+  // ready or the extra descriptor is. A negative time waits without limit.
+  void WaitForEvent(double seconds, bool typing, pollfd extra = {-1, 0, 0});
 
   SignalWatch signals_;
   SCREEN* screen_ = nullptr;
@@ -266,13 +218,17 @@ CursesTerminal::Backend::~Backend() {
 }
 
 void CursesTerminal::Backend::StartCurses() {
+  termios found{};
+  const bool haveSettings = tcgetattr(STDOUT_FILENO, &found) == 0;
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
+  if (haveSettings) signals_.SetTerminalReset(STDOUT_FILENO, ResetSequences(), found);
   // Keys are read and decoded here, never by curses: raw bytes, no signals
   // from Ctrl+C, no echo, no newline translation.
   raw();
   noecho();
   nonl();
+  KeepSuspendCharacter();
   keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
@@ -283,6 +239,11 @@ void CursesTerminal::Backend::StartCurses() {
 void CursesTerminal::Backend::Restore() {
   if (restored_ || screen_ == nullptr) return;
   restored_ = true;
+  LeaveProgramMode();
+  signals_.ForgetTerminalReset();
+}
+
+void CursesTerminal::Backend::LeaveProgramMode() {
   curs_set(1);
   endwin();
   const char* reset = Capability("Se");
@@ -397,12 +358,30 @@ void CursesTerminal::Backend::ShowTooSmallNotice() {
 
 void CursesTerminal::Backend::ServiceSignals() {
   signals_.DrainWakeUps();
-  if (gTerminationSignal != 0) throw TerminationRequested(gTerminationSignal);
-  if (gResized != 0) HandleResize();
+  if (const int signal = signals_.TerminationSignal()) throw TerminationRequested(signal);
+  if (signals_.TakeSuspend()) Suspend();
+  // A stop from outside (SIGSTOP) left the screen to whoever wrote on it.
+  if (signals_.TakeContinued()) ComeBack();
+  if (signals_.TakeResize()) HandleResize();
+}
+
+void CursesTerminal::Backend::Suspend() {
+  LeaveProgramMode();
+  std::fflush(stdout);
+  signals_.StopUntilContinued();
+  signals_.TakeContinued();
+  ComeBack();
+}
+
+void CursesTerminal::Backend::ComeBack() {
+  reset_prog_mode();
+  cursorVisible_ = -1;
+  cursorStyle_ = -1;
+  noticeShown_ = false;
+  HandleResize();
 }
 
 void CursesTerminal::Backend::HandleResize() {
-  gResized = 0;
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
@@ -442,8 +421,9 @@ void CursesTerminal::Backend::DecodeKeys() {
   }
 }
 
-void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing) {
-  pollfd watched[2] = {{signals_.WakeFd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing, pollfd extra) {
+  pollfd watched[3] = {
+      {signals_.WakeFd(), POLLIN, 0}, {typing ? STDIN_FILENO : -1, POLLIN, 0}, extra};
   timespec timeout{};
   timespec* limit = nullptr;
   if (seconds >= 0) {
@@ -452,7 +432,7 @@ void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing) {
     timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
     limit = &timeout;
   }
-  ppoll(watched, typing ? 2 : 1, limit, nullptr);
+  ppoll(watched, 3, limit, nullptr);
 }
 
 std::string CursesTerminal::Backend::PollKey() {
@@ -480,6 +460,35 @@ void CursesTerminal::Backend::WaitForKey(double maxSeconds) {
       wait = forever ? untilDeadline : std::min(wait, untilDeadline);
     }
     WaitForEvent(wait, true);
+  }
+}
+
+bool CursesTerminal::Backend::TakeKey(std::string_view key) {
+  const auto found = std::find(keys_.begin(), keys_.end(), key);
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
+}
+
+Terminal::WaitEnd CursesTerminal::Backend::WaitForDescriptor(int fd, short events,
+                                                             std::string_view stopKey,
+                                                             double maxSeconds) {
+  const bool forever = maxSeconds < 0;
+  const auto end = SecondsFromNow(forever ? 0 : maxSeconds);
+  for (;;) {
+    ServiceSignals();
+    ReadTypedBytes();
+    DecodeKeys();
+    if (TakeKey(stopKey)) return WaitEnd::StopKeyTyped;
+    pollfd watched{fd, events, 0};
+    if (fd >= 0 && poll(&watched, 1, 0) > 0) return WaitEnd::DescriptorReady;
+    double wait = forever ? -1 : SecondsUntil(end);
+    if (!forever && wait <= 0) return WaitEnd::TimedOut;
+    if (auto deadline = decoder_.Deadline()) {
+      const double untilDeadline = std::max(0.0, SecondsUntil(*deadline));
+      wait = forever ? untilDeadline : std::min(wait, untilDeadline);
+    }
+    WaitForEvent(wait, true, watched);
   }
 }
 
@@ -513,9 +522,11 @@ int CursesTerminal::Backend::Exec(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   char* arguments[] = {name.data(), nullptr};
+  signals_.DefaultsForExec();
   execv(path.c_str(), arguments);
 
   const int error = errno;
+  signals_.AfterFailedExec();
   reset_prog_mode();
   cursorVisible_ = -1;
   cursorStyle_ = -1;
@@ -552,6 +563,10 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::Present(const ScreenModel& screen) { backend_->Present(screen); }
 std::string CursesTerminal::PollKey() { return backend_->PollKey(); }
 void CursesTerminal::WaitForKey(double maxSeconds) { backend_->WaitForKey(maxSeconds); }
+Terminal::WaitEnd CursesTerminal::WaitForDescriptor(int fd, short events, std::string_view stopKey,
+                                                    double maxSeconds) {
+  return backend_->WaitForDescriptor(fd, events, stopKey, maxSeconds);
+}
 void CursesTerminal::DiscardTypedKeys() { backend_->DiscardTypedKeys(); }
 void CursesTerminal::Sleep(double seconds) { backend_->Sleep(seconds); }
 ClockReading CursesTerminal::Now() { return ReadSystemClock(); }

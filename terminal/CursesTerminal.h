@@ -9,8 +9,9 @@ namespace clubdex {
 
 // The process's own terminal, through ncursesw: the screen model is drawn in
 // code page 437 glyphs, typed bytes are decoded into PC key texts. Only one
-// may exist at a time. Whatever way the process ends normally, the terminal
-// is left as it was found.
+// may exist at a time. Whatever way the process ends, by its own choice, a
+// signal or a crash, the terminal is left as it was found (see SignalWatch);
+// Ctrl+Z suspends it and it comes back as it was.
 class CursesTerminal : public Terminal {
  public:
   CursesTerminal();
@@ -21,6 +22,8 @@ class CursesTerminal : public Terminal {
   void Present(const ScreenModel& screen) override;
   std::string PollKey() override;
   void WaitForKey(double maxSeconds) override;
+  WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey,
+                            double maxSeconds) override;
   void DiscardTypedKeys() override;
   void Sleep(double seconds) override;
   ClockReading Now() override;

@@ -1,7 +1,12 @@
 #include "HeadlessTerminal.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include "Failure.h"
 
 namespace clubdex {
 
@@ -10,6 +15,18 @@ namespace {
 using std::chrono::days;
 using std::chrono::sys_days;
 using std::chrono::year_month_day;
+
+// However long the script pauses, a descriptor is not waited for longer in
+// real time: a command that never ends must not hang the tests.
+constexpr double kLongestRealWait = 10;
+
+// Polls the descriptor for up to seconds of real time.
+bool DescriptorReady(int fd, short events, double seconds) {
+  pollfd watched{fd, events, 0};
+  const double bounded = std::clamp(seconds, 0.0, kLongestRealWait);
+  const auto timeout = static_cast<int>(std::ceil(bounded * 1000));
+  return poll(&watched, 1, timeout) > 0;
+}
 
 long long DayNumber(int year, int month, int day) {
   sys_days date = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
@@ -30,6 +47,17 @@ void HeadlessTerminal::TypeText(const std::string& characters) {
 }
 
 void HeadlessTerminal::AdvanceClock(double seconds) { script_.push_back(ClockStep{seconds}); }
+
+void HeadlessTerminal::RaiseSignal(int signal) { script_.push_back(SignalStep{signal}); }
+
+void HeadlessTerminal::TakeSignal() {
+  if (script_.empty()) return;
+  if (auto* step = std::get_if<SignalStep>(&script_.front())) {
+    const int signal = step->signal;
+    script_.pop_front();
+    throw TerminationRequested(signal);
+  }
+}
 
 void HeadlessTerminal::SetClock(int year, int month, int day, int hour, int minute, int second,
                                 int hundredths) {
@@ -65,6 +93,7 @@ void HeadlessTerminal::Present(const ScreenModel& screen) {
 }
 
 std::string HeadlessTerminal::PollKey() {
+  TakeSignal();
   if (script_.empty() || !std::holds_alternative<std::string>(script_.front())) return "";
   std::string key = std::get<std::string>(script_.front());
   script_.pop_front();
@@ -74,6 +103,7 @@ std::string HeadlessTerminal::PollKey() {
 // With no key to come the program would wait for ever; the test's run ends.
 void HeadlessTerminal::WaitForKey(double maxSeconds) {
   if (script_.empty()) throw ScriptExhausted();
+  TakeSignal();
   if (auto* step = std::get_if<ClockStep>(&script_.front())) {
     double seconds = step->seconds;
     if (maxSeconds >= 0 && seconds > maxSeconds) {
@@ -86,13 +116,58 @@ void HeadlessTerminal::WaitForKey(double maxSeconds) {
   }
 }
 
+Terminal::WaitEnd HeadlessTerminal::WaitForDescriptor(int fd, short events,
+                                                      std::string_view stopKey,
+                                                      double maxSeconds) {
+  const bool limited = maxSeconds >= 0;
+  if (DescriptorReady(fd, events, 0)) return WaitEnd::DescriptorReady;
+  double waited = 0;
+  for (auto step = script_.begin();;) {
+    if (step == script_.end()) {
+      // Nothing more is typed: only the descriptor or the time can end it.
+      if (!limited && fd < 0) throw ScriptExhausted();
+      const double left = limited ? maxSeconds - waited : kLongestRealWait;
+      if (DescriptorReady(fd, events, left)) return WaitEnd::DescriptorReady;
+      if (!limited) throw ScriptExhausted();
+      Advance(left);
+      return WaitEnd::TimedOut;
+    }
+    if (auto* key = std::get_if<std::string>(&*step)) {
+      if (*key == stopKey) {
+        script_.erase(step);
+        return WaitEnd::StopKeyTyped;
+      }
+      ++step;  // typed ahead, left for later reads
+      continue;
+    }
+    if (auto* signal = std::get_if<SignalStep>(&*step)) {
+      const int number = signal->signal;
+      script_.erase(step);
+      throw TerminationRequested(number);
+    }
+    // A pause in the typing: the descriptor has that long.
+    ClockStep& pause = std::get<ClockStep>(*step);
+    const double seconds = limited ? std::min(pause.seconds, maxSeconds - waited) : pause.seconds;
+    const bool ready = DescriptorReady(fd, events, seconds);
+    Advance(seconds);
+    waited += seconds;
+    pause.seconds -= seconds;
+    if (pause.seconds <= 0) step = script_.erase(step);
+    if (ready) return WaitEnd::DescriptorReady;
+    if (limited && waited >= maxSeconds) return WaitEnd::TimedOut;
+  }
+}
+
 void HeadlessTerminal::DiscardTypedKeys() {
   while (!script_.empty() && std::holds_alternative<std::string>(script_.front())) {
     script_.pop_front();
   }
 }
 
-void HeadlessTerminal::Sleep(double seconds) { Advance(seconds); }
+void HeadlessTerminal::Sleep(double seconds) {
+  TakeSignal();
+  Advance(seconds);
+}
 
 ClockReading HeadlessTerminal::Now() {
   ClockReading reading;

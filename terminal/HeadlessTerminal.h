@@ -27,7 +27,9 @@ struct ProgramExited {
 
 // A terminal for tests: keys come from a script, the clock is set by the
 // test and moves only when the program waits, and the bell, tones and
-// hand-overs are recorded.
+// hand-overs are recorded. A wait for a descriptor (a print command) is real:
+// it lasts while the script has no stop key, for as long as the script's
+// pauses, or, at the script's end, until the descriptor is ready.
 class HeadlessTerminal : public Terminal {
  public:
   struct SoundEvent {
@@ -43,6 +45,9 @@ class HeadlessTerminal : public Terminal {
   void TypeKeys(const std::string& key);       // one key text
   void TypeText(const std::string& characters);  // one key per character
   void AdvanceClock(double seconds);            // as a script step
+  // As a script step: the process is asked to end by this signal, which the
+  // next wait or key read raises as TerminationRequested.
+  void RaiseSignal(int signal);
 
   void SetClock(int year, int month, int day, int hour, int minute, int second,
                 int hundredths = 0);
@@ -61,6 +66,8 @@ class HeadlessTerminal : public Terminal {
   void Present(const ScreenModel& screen) override;
   std::string PollKey() override;
   void WaitForKey(double maxSeconds) override;
+  WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey,
+                            double maxSeconds) override;
   void DiscardTypedKeys() override;
   void Sleep(double seconds) override;
   ClockReading Now() override;
@@ -74,9 +81,14 @@ class HeadlessTerminal : public Terminal {
   struct ClockStep {
     double seconds;
   };
-  using Step = std::variant<std::string, ClockStep>;
+  struct SignalStep {
+    int signal;
+  };
+  using Step = std::variant<std::string, ClockStep, SignalStep>;
 
   void Advance(double seconds);
+  // Raises the signal at the front of the script, if one is there.
+  void TakeSignal();
 
   std::deque<Step> script_;
   ScreenModel presented_;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,17 @@ class Terminal {
   // Blocks until a key is waiting or maxSeconds have passed. A negative
   // maxSeconds waits for a key without a time limit.
   virtual void WaitForKey(double maxSeconds) = 0;
+
+  enum class WaitEnd { DescriptorReady, StopKeyTyped, TimedOut };
+
+  // Blocks until descriptor fd is ready for events (as poll() reports them),
+  // the key stopKey is typed, or maxSeconds have passed (negative: no limit);
+  // meanwhile keys are read and signals served as in WaitForKey. The stop key
+  // is taken from the typed keys, the others stay for later reads. A negative
+  // fd waits for the key and the time alone. This is how a slow outside
+  // program (a print command) is waited for without holding the user.
+  virtual WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey,
+                                    double maxSeconds) = 0;
 
   // Throws away every key typed so far.
   virtual void DiscardTypedKeys() = 0;

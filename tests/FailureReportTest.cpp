@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <regex>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ TEST_F(FailureReportTest, TerminationSignalClosesFilesAndEndsQuietly) {
   EXPECT_EQ(status, 128 + 15);
   EXPECT_EQ(filesClosed, 1);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(Row(row), "");
+}
+
+TEST_F(FailureReportTest, TerminationSignalWhileTheReportWaitsEndsWithTheSignalsStatus) {
+  terminal.AdvanceClock(1);
+  terminal.RaiseSignal(SIGTERM);
+  int status = Run([] { throw Failure(FailureCode::DiskFull); });
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_GE(filesClosed, 1);
+  EXPECT_EQ(Row(4), "Hit any key to return to system");
 }
 
 TEST_F(FailureReportTest, BreakReplacesMessageLine) {

@@ -1,16 +1,19 @@
 #include "Printer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "Failure.h"
+#include "HeadlessTerminal.h"
 #include "PrinterPorts.h"
 #include "TestSupport.h"
 
@@ -79,7 +82,12 @@ TEST_F(PrinterTest, LinesEndInCrLfWithoutPageFeeds) {
   EXPECT_EQ(port.FinishedJobs(), 1);
 }
 
-TEST(SystemPrinterPortTest, DestinationComesFromSettingOrDataDirectory) {
+class SystemPrinterPortTest : public ::testing::Test {
+ protected:
+  HeadlessTerminal terminal;
+};
+
+TEST_F(SystemPrinterPortTest, DestinationComesFromSettingOrDataDirectory) {
   struct Case {
     const char* setting;
     std::string destination;
@@ -91,11 +99,11 @@ TEST(SystemPrinterPortTest, DestinationComesFromSettingOrDataDirectory) {
   }
 }
 
-TEST(SystemPrinterPortTest, FileIsAppendedToAndReopenedForEachJob) {
+TEST_F(SystemPrinterPortTest, FileIsAppendedToAndReopenedForEachJob) {
   TempDir dir;
   std::filesystem::path file = dir / "PRINTER.TXT";
   mode_t savedMask = ::umask(022);
-  SystemPrinterPort port(PrinterDestination{file.string()});
+  SystemPrinterPort port(terminal, PrinterDestination{file.string()});
   port.Send("AB");
   port.Send("CD\r\n");
   port.FinishJob();
@@ -114,14 +122,15 @@ TEST(SystemPrinterPortTest, FileIsAppendedToAndReopenedForEachJob) {
   EXPECT_EQ(ReadFileBytes(file), "GH");
 }
 
-TEST(SystemPrinterPortTest, MissingDirectoryIsDeviceUnavailable) {
+TEST_F(SystemPrinterPortTest, MissingDirectoryIsDeviceUnavailable) {
   TempDir dir;
-  SystemPrinterPort port(PrinterDestination{(dir / "no-such-dir" / "PRINTER.TXT").string()});
+  SystemPrinterPort port(terminal,
+                         PrinterDestination{(dir / "no-such-dir" / "PRINTER.TXT").string()});
   EXPECT_EQ(FailureOf([&] { port.Send("x"); }), FailureCode::DeviceUnavailable);
 }
 
-TEST(SystemPrinterPortTest, PrinterFileOnAFullDiskIsDiskFullNamingTheFile) {
-  SystemPrinterPort port(PrinterDestination{"/dev/full"});
+TEST_F(SystemPrinterPortTest, PrinterFileOnAFullDiskIsDiskFullNamingTheFile) {
+  SystemPrinterPort port(terminal, PrinterDestination{"/dev/full"});
   try {
     port.Send("x\r\n");
     port.FinishJob();
@@ -133,10 +142,10 @@ TEST(SystemPrinterPortTest, PrinterFileOnAFullDiskIsDiskFullNamingTheFile) {
   }
 }
 
-TEST(SystemPrinterPortTest, CommandReceivesEachJobOnItsInput) {
+TEST_F(SystemPrinterPortTest, CommandReceivesEachJobOnItsInput) {
   TempDir dir;
   std::filesystem::path out = dir / "job.txt";
-  SystemPrinterPort port(PrinterDestination{"|cat >> '" + out.string() + "'"});
+  SystemPrinterPort port(terminal, PrinterDestination{"|cat >> '" + out.string() + "'"});
   std::string bytes = "LINE 1\r\n\xC9\xCD\xBB\r\n";
   port.Send(bytes);
   port.FinishJob();
@@ -146,20 +155,146 @@ TEST(SystemPrinterPortTest, CommandReceivesEachJobOnItsInput) {
   EXPECT_EQ(ReadFileBytes(out), bytes + "2\r\n");
 }
 
-TEST(SystemPrinterPortTest, FailedCommandIsDeviceFaultAtJobEnd) {
+TEST_F(SystemPrinterPortTest, FailedCommandIsDeviceFaultAtJobEnd) {
   for (const char* command : {"|cat >/dev/null; exit 3", "|cat >/dev/null; kill -9 $$"}) {
     SCOPED_TRACE(command);
-    SystemPrinterPort port(PrinterDestination{command});
+    SystemPrinterPort port(terminal, PrinterDestination{command});
     port.Send("x\r\n");
     EXPECT_EQ(FailureOf([&] { port.FinishJob(); }), FailureCode::DeviceFault);
   }
 }
 
-TEST(SystemPrinterPortTest, CommandThatStopsReadingIsDeviceFaultNotSigpipe) {
-  SystemPrinterPort port(PrinterDestination{"|exit 0"});
+TEST_F(SystemPrinterPortTest, CommandThatStopsReadingIsDeviceFaultNotSigpipe) {
+  SystemPrinterPort port(terminal, PrinterDestination{"|exit 0"});
   // More than a pipe holds, so the write must meet the closed end.
   EXPECT_EQ(FailureOf([&] { port.Send(std::string(1 << 20, 'x')); }), FailureCode::DeviceFault);
   EXPECT_EQ(FailureOf([&] { port.FinishJob(); }), std::nullopt);
+}
+
+TEST_F(SystemPrinterPortTest, CommandOfOnlyBlanksIsDeviceUnavailable) {
+  for (const char* destination : {"|", "|   ", "| \t "}) {
+    SCOPED_TRACE(destination);
+    SystemPrinterPort port(terminal, PrinterDestination{destination});
+    EXPECT_EQ(FailureOf([&] { port.Send("x\r\n"); }), FailureCode::DeviceUnavailable);
+  }
+}
+
+TEST_F(SystemPrinterPortTest, CommandStartsWithNoSignalIgnored) {
+  // As in the programs, which ignore these two for themselves.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction savedPipe {}, savedFileSize {};
+  sigaction(SIGPIPE, &ignore, &savedPipe);
+  sigaction(SIGXFSZ, &ignore, &savedFileSize);
+  TempDir dir;
+  SystemPrinterPort port(terminal, PrinterDestination{"|grep SigIgn /proc/$$/status > '" +
+                                                      (dir / "out").string() + "'"});
+  port.Send("x\r\n");
+  port.FinishJob();
+  sigaction(SIGPIPE, &savedPipe, nullptr);
+  sigaction(SIGXFSZ, &savedFileSize, nullptr);
+  EXPECT_EQ(ReadFileBytes(dir / "out"), "SigIgn:\t0000000000000000\n");
+}
+
+// Whether the process is alive; a zombie has ended.
+bool ProcessRuns(pid_t pid) {
+  std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+bool EndsWithinASecond(pid_t pid) {
+  for (int look = 0; look < 100 && ProcessRuns(pid); ++look) ::usleep(10'000);
+  return !ProcessRuns(pid);
+}
+
+// A print command that never reads its input nor ends, as `sleep 100` does;
+// it starts a child, as a shell script or a print filter would, and writes
+// the child's pid to a file.
+class HoldingCommandTest : public SystemPrinterPortTest {
+ protected:
+  void StartJob(SystemPrinterPort& port) {
+    port.Send("first line\r\n");
+    for (int look = 0; look < 500 && ReadFileBytes(pidFile).empty(); ++look) ::usleep(10'000);
+    child = std::stoi(ReadFileBytes(pidFile));
+    ASSERT_TRUE(ProcessRuns(child));
+  }
+
+  std::string Command(const std::string& before = "") const {
+    return "|" + before + "sleep 100 & echo $! > '" + pidFile.string() + ".new'; mv '" +
+           pidFile.string() + ".new' '" + pidFile.string() + "'; wait";
+  }
+
+  TempDir dir;
+  std::filesystem::path pidFile = dir / "child.pid";
+  pid_t child = -1;
+};
+
+TEST_F(HoldingCommandTest, EscStopsTheJobAndEndsTheCommandWithItsChildren) {
+  struct Case {
+    const char* name;
+    std::string before;               // shell text before the command
+    std::size_t bytesAfterStart;      // sent once the command runs, 0 to end the job
+  };
+  for (const Case& c : {Case{"waiting for the end", "", 0},
+                        Case{"waiting for room in the pipe", "", 1 << 20},
+                        Case{"a command deaf to SIGTERM", "trap '' TERM; ", 0}}) {
+    SCOPED_TRACE(c.name);
+    HeadlessTerminal terminal;
+    SystemPrinterPort port(terminal, PrinterDestination{Command(c.before)});
+    ASSERT_NO_FATAL_FAILURE(StartJob(port));
+    std::filesystem::remove(pidFile);
+    terminal.TypeKeys("x");
+    terminal.TypeKeys("\x1b");
+    bool stopped = false;
+    try {
+      if (c.bytesAfterStart > 0) port.Send(std::string(c.bytesAfterStart, 'x'));
+      port.FinishJob();
+    } catch (const PrintingStopped&) {
+      stopped = true;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(EndsWithinASecond(child));
+    EXPECT_EQ(terminal.PollKey(), "x");  // typed while printing, kept for the program
+    EXPECT_FALSE(terminal.KeysLeft());
+  }
+}
+
+TEST_F(HoldingCommandTest, TerminationSignalWhileWaitingEndsTheCommandToo) {
+  SystemPrinterPort port(terminal, PrinterDestination{Command()});
+  ASSERT_NO_FATAL_FAILURE(StartJob(port));
+  terminal.RaiseSignal(SIGTERM);
+  EXPECT_THROW(port.FinishJob(), TerminationRequested);
+  EXPECT_TRUE(EndsWithinASecond(child));
+}
+
+TEST_F(HoldingCommandTest, AbandonedJobEndsItsCommandAtOnce) {
+  SystemPrinterPort port(terminal, PrinterDestination{Command()});
+  ASSERT_NO_FATAL_FAILURE(StartJob(port));
+  port.AbandonJob();
+  EXPECT_TRUE(EndsWithinASecond(child));
+}
+
+TEST_F(SystemPrinterPortTest, KeysTypedWhileACommandRunsStayForTheProgram) {
+  TempDir dir;
+  SystemPrinterPort port(terminal,
+                         PrinterDestination{"|sleep 0.2; cat > '" + (dir / "out").string() + "'"});
+  terminal.TypeText("ab");
+  port.Send("LINE\r\n");
+  port.FinishJob();
+  EXPECT_EQ(ReadFileBytes(dir / "out"), "LINE\r\n");
+  EXPECT_EQ(terminal.PollKey(), "a");
+  EXPECT_EQ(terminal.PollKey(), "b");
+}
+
+TEST(PrinterStopTest, StoppedJobLeavesTheHeadAtTheLineStart) {
+  struct StoppingPort : CapturedPrinterPort {
+    void Send(std::string_view) override { throw PrintingStopped(); }
+  } port;
+  Printer printer(port);
+  EXPECT_THROW(printer.PrinterText("NAME", false), PrintingStopped);
+  EXPECT_EQ(printer.HeadColumn(), 1);
 }
 
 }  // namespace

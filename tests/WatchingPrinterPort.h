@@ -28,6 +28,7 @@ class WatchingPrinterPort : public PrinterPort {
     sights_.push_back({std::string(bytes), ShownRows()});
   }
   void FinishJob() override { sights_.push_back({"", ShownRows()}); }
+  void AbandonJob() override {}
 
   const std::string& Bytes() const { return bytes_; }
   const std::vector<Sight>& Sights() const { return sights_; }

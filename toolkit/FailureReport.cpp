@@ -54,7 +54,10 @@ std::string FailureNote(std::string_view programName, const Failure& failure) {
   return note;
 }
 
-void RunWithFailureReport(Console& console, std::string_view programName,
+namespace {
+
+// Runs the body; a failure it leaves ends the program through the report.
+void RunReportingFailures(Console& console, std::string_view programName,
                           const std::function<void()>& body,
                           const std::function<void()>& closeFiles) {
   try {
@@ -73,6 +76,18 @@ void RunWithFailureReport(Console& console, std::string_view programName,
     console.Present();
     console.Backend().AddExitNote(std::string(programName) + ": " + refusal.what());
     ExitThrough(console.Backend(), 1);
+  }
+}
+
+}  // namespace
+
+void RunWithFailureReport(Console& console, std::string_view programName,
+                          const std::function<void()>& body,
+                          const std::function<void()>& closeFiles) {
+  // A termination signal ends the program quietly, also while the failure
+  // report waits for its key.
+  try {
+    RunReportingFailures(console, programName, body, closeFiles);
   } catch (const TerminationRequested& termination) {
     closeFiles();
     console.Present();

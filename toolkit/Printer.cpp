@@ -22,7 +22,7 @@ void Printer::PrinterText(std::string_view text, bool lineEnd) {
     bytes += kLineEnd;
     headColumn_ = 1;
   }
-  if (!bytes.empty()) port_.Send(bytes);
+  if (!bytes.empty()) Send(bytes);
 }
 
 void Printer::PrinterText(int number, bool lineEnd) { PrinterText(PrintForm(number), lineEnd); }
@@ -36,9 +36,30 @@ void Printer::PrinterTab(int column) {
   }
   bytes.append(column - headColumn_, ' ');
   headColumn_ = column;
-  if (!bytes.empty()) port_.Send(bytes);
+  if (!bytes.empty()) Send(bytes);
 }
 
-void Printer::FinishJob() { port_.FinishJob(); }
+void Printer::FinishJob() {
+  try {
+    port_.FinishJob();
+  } catch (const PrintingStopped&) {
+    headColumn_ = 1;
+    throw;
+  }
+}
+
+void Printer::AbandonJob() {
+  port_.AbandonJob();
+  headColumn_ = 1;
+}
+
+void Printer::Send(const std::string& bytes) {
+  try {
+    port_.Send(bytes);
+  } catch (const PrintingStopped&) {
+    headColumn_ = 1;
+    throw;
+  }
+}
 
 }  // namespace clubdex

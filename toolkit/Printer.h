@@ -1,10 +1,19 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace clubdex {
+
+// Raised when the user stops a print job with Esc while the printer held the
+// program (a print command not taking its input, or not ending): the job is
+// thrown away, its command ended, and the program goes on.
+class PrintingStopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Printing stopped"; }
+};
 
 // Where printed bytes go. Opened on the first byte of a job and closed at its
 // end, so that a print queue receives each job as it finishes.
@@ -17,6 +26,9 @@ class PrinterPort {
   // Ends the current job (closes the file or the pipe); a print command that
   // fails raises "Device fault".
   virtual void FinishJob() = 0;
+  // Throws the current job away at once, ending its command, without waiting
+  // for anything: for a program that is ending.
+  virtual void AbandonJob() = 0;
 };
 
 // The line printer as the programs use it: code page 437 bytes, lines ending
@@ -29,10 +41,14 @@ class Printer {
   void PrinterText(int number, bool lineEnd);  // print form, as on screen
   void PrinterTab(int column);
   void FinishJob();
+  void AbandonJob();
 
   int HeadColumn() const { return headColumn_; }
 
  private:
+  // To the port; a stopped job leaves the head at the start of a line.
+  void Send(const std::string& bytes);
+
   PrinterPort& port_;
   int headColumn_ = 1;
 };

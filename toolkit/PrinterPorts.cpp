@@ -1,25 +1,34 @@
 #include "PrinterPorts.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "Failure.h"
+#include "KeyTexts.h"
 
 namespace clubdex {
 
 namespace {
 
 constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
+// How long a stopped command has to end on SIGTERM before it is killed.
+constexpr double kCommandGraceSeconds = 0.5;
+// Without a pidfd, how often the end of a command is looked for.
+constexpr double kEndLookSeconds = 0.05;
 
 // A print command that stops reading must show up as a write error, not end
-// the program by SIGPIPE.
+// the program by SIGPIPE. The terminal ignores SIGPIPE for the whole run;
+// this keeps the port safe on its own.
 class SigpipeIgnored {
  public:
   SigpipeIgnored() {
@@ -53,6 +62,28 @@ std::string CommandEnding(int waitStatus) {
   return "Exit status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
+bool OnlyBlanks(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A descriptor that becomes readable when the process ends; -1 where the
+// kernel has none.
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+void SetDefaultAction(int signal) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  sigaction(signal, &byDefault, nullptr);
+}
+
 }  // namespace
 
 PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirectory,
@@ -61,13 +92,15 @@ PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirect
   return {(dataDirectory / kDefaultPrinterFile).string()};
 }
 
-SystemPrinterPort::SystemPrinterPort(const std::filesystem::path& dataDirectory)
-    : SystemPrinterPort(PrinterDestinationFor(dataDirectory, std::getenv("CLUBDEX_PRINTER"))) {}
+SystemPrinterPort::SystemPrinterPort(Terminal& terminal,
+                                     const std::filesystem::path& dataDirectory)
+    : SystemPrinterPort(terminal,
+                        PrinterDestinationFor(dataDirectory, std::getenv("CLUBDEX_PRINTER"))) {}
 
-SystemPrinterPort::SystemPrinterPort(PrinterDestination destination)
-    : destination_(std::move(destination.text)) {}
+SystemPrinterPort::SystemPrinterPort(Terminal& terminal, PrinterDestination destination)
+    : terminal_(terminal), destination_(std::move(destination.text)) {}
 
-SystemPrinterPort::~SystemPrinterPort() { CloseJob(); }
+SystemPrinterPort::~SystemPrinterPort() { AbandonJob(); }
 
 std::string SystemPrinterPort::ShownDestination() const {
   return IsCommand() ? destination_ : ShownPath(destination_);
@@ -78,27 +111,43 @@ void SystemPrinterPort::Send(std::string_view bytes) {
   if (fd_ < 0) OpenJob();
   SigpipeIgnored sigpipeIgnored;
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      int error = written < 0 ? errno : EIO;
-      CloseJob();
-      throw Failure(WriteFailure(error), ShownDestination(), error);
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno == EINTR) continue;
+    // The command's pipe is full: it takes its input when it will.
+    if (written < 0 && errno == EAGAIN && IsCommand()) {
+      AwaitCommand(fd_, POLLOUT, -1);
+      continue;
+    }
+    const int error = written < 0 ? errno : EIO;
+    AbandonJob();
+    throw Failure(WriteFailure(error), ShownDestination(), error);
   }
 }
 
 void SystemPrinterPort::FinishJob() {
   if (fd_ < 0) return;
-  JobEnd end = CloseJob();
+  const int closeError = ::close(fd_) != 0 && errno != EINTR ? errno : 0;
+  fd_ = -1;
   // Data a device or network file system could not take shows up at close.
-  if (end.closeError != 0) {
-    throw Failure(WriteFailure(end.closeError), ShownDestination(), end.closeError);
+  if (closeError != 0) {
+    AbandonJob();
+    throw Failure(WriteFailure(closeError), ShownDestination(), closeError);
   }
-  if (IsCommand() && !(WIFEXITED(end.waitStatus) && WEXITSTATUS(end.waitStatus) == 0)) {
-    throw Failure(FailureCode::DeviceFault, ShownDestination(), CommandEnding(end.waitStatus));
+  if (!IsCommand()) return;
+  const int status = AwaitCommandEnd();
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    throw Failure(FailureCode::DeviceFault, ShownDestination(), CommandEnding(status));
   }
+}
+
+void SystemPrinterPort::AbandonJob() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (command_ > 0) EndCommand();
 }
 
 void SystemPrinterPort::OpenJob() {
@@ -114,6 +163,11 @@ void SystemPrinterPort::OpenJob() {
 }
 
 void SystemPrinterPort::StartCommand() {
+  const char* command = destination_.c_str() + 1;
+  // "|" alone names no command: printouts must not vanish without a word.
+  if (OnlyBlanks(command)) {
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), "No print command given");
+  }
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
     int error = errno;
@@ -127,10 +181,13 @@ void SystemPrinterPort::StartCommand() {
     ::close(pipeEnds[1]);
     throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
   }
-  const char* command = destination_.c_str() + 1;
   pid_t child = ::fork();
   if (child == 0) {
-    // Only async-signal-safe calls between fork and exec.
+    // Only async-signal-safe calls between fork and exec. The command gets
+    // the signal actions a shell would give it, in a group of its own.
+    ::setpgid(0, 0);
+    SetDefaultAction(SIGPIPE);
+    SetDefaultAction(SIGXFSZ);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -148,22 +205,74 @@ void SystemPrinterPort::StartCommand() {
     ::close(pipeEnds[1]);
     throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
   }
+  // Here too, so that the group exists whichever of the two runs first.
+  ::setpgid(child, child);
+  // Only this end: the command reads its input as usual.
+  ::fcntl(pipeEnds[1], F_SETFL, ::fcntl(pipeEnds[1], F_GETFL) | O_NONBLOCK);
   fd_ = pipeEnds[1];
   command_ = child;
+  commandEnded_ = OpenPidFd(child);
 }
 
-SystemPrinterPort::JobEnd SystemPrinterPort::CloseJob() {
-  JobEnd end;
-  if (fd_ >= 0) {
-    if (::close(fd_) != 0 && errno != EINTR) end.closeError = errno;
-    fd_ = -1;
+bool SystemPrinterPort::AwaitCommand(int fd, short events, double maxSeconds) {
+  Terminal::WaitEnd end;
+  try {
+    end = terminal_.WaitForDescriptor(fd, events, kEscKey, maxSeconds);
+  } catch (...) {
+    // The program is ending (a signal, a closed terminal): so does the job.
+    AbandonJob();
+    throw;
   }
-  if (command_ > 0) {
-    while (::waitpid(command_, &end.waitStatus, 0) < 0 && errno == EINTR) {
+  if (end == Terminal::WaitEnd::StopKeyTyped) {
+    AbandonJob();
+    throw PrintingStopped();
+  }
+  return end == Terminal::WaitEnd::DescriptorReady;
+}
+
+int SystemPrinterPort::AwaitCommandEnd() {
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(command_, &status, WNOHANG);
+    if (ended == command_ || (ended < 0 && errno != EINTR)) {
+      ForgetCommand();
+      return status;
     }
-    command_ = -1;
+    AwaitCommand(commandEnded_, POLLIN, commandEnded_ >= 0 ? -1 : kEndLookSeconds);
   }
-  return end;
+}
+
+void SystemPrinterPort::EndCommand() {
+  // The whole group: a shell's children (sleep, lp's filters) end with it.
+  if (::kill(-command_, SIGTERM) != 0) ::kill(command_, SIGTERM);
+  ::kill(-command_, SIGCONT);
+  if (!CommandEndsWithin(kCommandGraceSeconds)) {
+    ::kill(-command_, SIGKILL);
+    ::kill(command_, SIGKILL);
+    while (::waitpid(command_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ForgetCommand();
+}
+
+bool SystemPrinterPort::CommandEndsWithin(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(seconds));
+  for (;;) {
+    const pid_t ended = ::waitpid(command_, nullptr, WNOHANG);
+    if (ended == command_ || (ended < 0 && errno != EINTR)) return true;
+    if (Clock::now() >= deadline) return false;
+    // With no pidfd this is a short pause between looks.
+    pollfd end{commandEnded_, POLLIN, 0};
+    ::poll(&end, 1, 10);
+  }
+}
+
+void SystemPrinterPort::ForgetCommand() {
+  if (commandEnded_ >= 0) ::close(commandEnded_);
+  commandEnded_ = -1;
+  command_ = -1;
 }
 
 }  // namespace clubdex

@@ -1,6 +1,7 @@
 #include "SuiteShell.h"
 
 #include "KeyTexts.h"
+#include "Printer.h"
 #include "ScreenRoutines.h"
 
 namespace clubdex {
@@ -24,6 +25,16 @@ void DrawMenu(Console& console, const MenuDefinition& menu, const MenuHooks& hoo
   }
   CenterText(console, 18, menu.creditLines[0]);
   CenterText(console, 19, menu.creditLines[1]);
+}
+
+// A print job stopped with Esc ends the function it was printed from; the
+// menu says so and goes on.
+void RunMenuFunction(Console& console, const std::function<void()>& function) {
+  try {
+    function();
+  } catch (const PrintingStopped&) {
+    ShowMessage(console, "Printing stopped");
+  }
 }
 
 const MenuEntry* FindEntry(const MenuDefinition& menu, const std::string& key) {
@@ -93,7 +104,7 @@ void RunSuiteMenu(Console& console, const SuitePrograms& programs, const MenuDef
       if (!entry) {
         ShowMessage(console, menu.wrongKeyMessage);
       } else if (entry->action == MenuAction::RunFunction) {
-        entry->function();
+        RunMenuFunction(console, entry->function);
         redraw = true;
       } else if (!programs.Find(entry->program)) {
         ShowMessage(console, std::string(entry->program) + " is not installed");

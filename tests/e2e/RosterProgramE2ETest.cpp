@@ -122,7 +122,7 @@ TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
 }
 
 TEST_F(RosterProgramE2E, TerminationSignalsRestoreTerminal) {
-  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
     SCOPED_TRACE(signal);
     StartAtMenu();
     session->Kill(signal);

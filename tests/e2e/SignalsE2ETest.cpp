@@ -1,0 +1,283 @@
+// Signals, suspension and print commands that hold on, as a person meets
+// them in a real terminal.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PtySession.h"
+
+namespace clubdex::e2e {
+namespace {
+
+const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ProcessStat {
+  pid_t pid = 0;
+  char state = '?';
+  pid_t session = 0;
+};
+
+std::optional<ProcessStat> ReadStat(pid_t pid) {
+  std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  // The command name in parentheses may hold blanks; the state follows it.
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  ProcessStat result;
+  pid_t parent = 0, group = 0;
+  result.pid = pid;
+  fields >> result.state >> parent >> group >> result.session;
+  return result;
+}
+
+// Processes still alive in the program's session other than the program: the
+// ones it started. They keep the session after the program has ended.
+std::vector<pid_t> StartedProcesses(pid_t program) {
+  std::vector<pid_t> started;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return started;
+  while (dirent* entry = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0 || pid == program) continue;
+    auto stat = ReadStat(static_cast<pid_t>(pid));
+    if (stat && stat->session == program && stat->state != 'Z') started.push_back(stat->pid);
+  }
+  closedir(proc);
+  return started;
+}
+
+// The bytes waiting in the input pipe of what the program started.
+int BytesWaitingForCommand(pid_t program) {
+  int most = 0;
+  for (pid_t started : StartedProcesses(program)) {
+    const std::string input = "/proc/" + std::to_string(started) + "/fd/0";
+    const int fd = open(input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int waiting = 0;
+    if (fd >= 0 && ioctl(fd, FIONREAD, &waiting) == 0) most = std::max(most, waiting);
+    if (fd >= 0) close(fd);
+  }
+  return most;
+}
+
+std::string Player(const std::string& name) {
+  std::string record = name;
+  record.resize(211, ' ');
+  return record;
+}
+
+class SignalsE2E : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::pair<std::string, std::string>> env = {}) {
+    session.emplace(PtyOptions{.program = kClubdexM, .workDir = dir.Path(), .env = std::move(env)});
+    ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+    session->Send(" ");
+    ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  }
+
+  // From the menu to the first player's record, and P.
+  void PrintFirstRecord() {
+    session->Send("v");
+    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+    session->Send(Keys::Enter);
+    session->Send("1");
+    session->Send(Keys::Enter);
+    ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 1"));
+    session->Send("p");
+  }
+
+  void ExpectSaneTerminal() {
+    termios modes = session->TtyModes();
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_FALSE(session->AltScreen());
+    EXPECT_TRUE(session->Cursor().visible);
+  }
+
+  // Looks every 10 ms, whether or not the program writes, also once it has
+  // ended (the session's waits go by what the program writes).
+  testing::AssertionResult Eventually(const std::function<bool()>& condition,
+                                      std::string_view what, Millis timeout) {
+    for (auto waited = Millis{0}; waited < timeout; waited += Millis{10}) {
+      if (condition()) return testing::AssertionSuccess();
+      session->PumpFor(Millis{10});
+    }
+    return testing::AssertionFailure() << what << ": not within " << timeout.count() << " ms";
+  }
+
+  testing::AssertionResult NothingStartedIsLeft() {
+    return Eventually([&] { return StartedProcesses(session->Pid()).empty(); },
+                      "every process of the print command ended", Millis{1000});
+  }
+
+  TempDir dir;
+  std::optional<PtySession> session;
+};
+
+// A crash must not leave the terminal raw on the alternate screen: the reset
+// sequences go out and the process dies by the signal itself.
+TEST_F(SignalsE2E, CrashSignalsResetTheTerminalAndKillByTheSameSignal) {
+  rlimit savedCoreLimit{};
+  getrlimit(RLIMIT_CORE, &savedCoreLimit);
+  rlimit noCore = savedCoreLimit;
+  noCore.rlim_cur = 0;
+  setrlimit(RLIMIT_CORE, &noCore);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(signal));
+    ASSERT_NO_FATAL_FAILURE(Start());
+    session->Kill(signal);
+    EXPECT_EQ(session->WaitForExit(), ExitStatus::Signaled(signal));
+    ExpectSaneTerminal();
+    EXPECT_NE(session->Raw().find("\x1b[?2004l"), std::string::npos);  // bracketed paste off
+  }
+  setrlimit(RLIMIT_CORE, &savedCoreLimit);
+}
+
+TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int signal : {SIGPIPE, SIGXFSZ}) session->Kill(signal);
+  session->PumpFor(Millis{300});
+  EXPECT_TRUE(session->Running());
+  EXPECT_TRUE(session->AltScreen());
+  session->Kill(SIGTERM);
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
+}
+
+// The programs ignore SIGPIPE and SIGXFSZ for themselves only.
+TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
+  std::ofstream(dir.Path() / "ClubdexC") << "#!/bin/sh\ngrep SigIgn /proc/$$/status\n";
+  std::filesystem::permissions(dir.Path() / "ClubdexC", std::filesystem::perms(0755));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  session->Send("c");
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
+  EXPECT_NE(session->ScreenText().find("SigIgn: 0000000000000000"), std::string::npos)
+      << session->ScreenText();
+}
+
+TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
+  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << Player("ADAMS");
+  // "|" names no command: the report says the printer is unavailable.
+  ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|"}}));
+  ASSERT_NO_FATAL_FAILURE(PrintFirstRecord());
+  ASSERT_TRUE(session->WaitForText("Device unavailable in module CLUBDEXM at address"));
+  ASSERT_TRUE(session->WaitForText("Hit any key to return to system"));
+  session->Kill(SIGTERM);
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
+  ExpectSaneTerminal();
+}
+
+// `sleep 100` as the print command neither reads nor ends: the program goes
+// on reading keys and signals, and takes the command down with the job.
+TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
+  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << Player("ADAMS");
+  for (bool escFirst : {true, false}) {
+    SCOPED_TRACE(escFirst ? "Esc, then SIGTERM" : "SIGTERM while printing");
+    ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
+    ASSERT_NO_FATAL_FAILURE(PrintFirstRecord());
+    ASSERT_TRUE(Eventually([&] { return !StartedProcesses(session->Pid()).empty(); },
+                           "the print command running", kDefaultWait));
+    if (escFirst) {
+      session->Send(Keys::Esc);
+      ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
+      EXPECT_TRUE(NothingStartedIsLeft());
+      session->Send(" ");
+      ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+      EXPECT_TRUE(session->Running());
+    }
+    session->Kill(SIGTERM);
+    EXPECT_EQ(session->WaitForExit(Millis{1000}), ExitStatus::Exited(128 + SIGTERM));
+    EXPECT_TRUE(NothingStartedIsLeft());
+    ExpectSaneTerminal();
+  }
+}
+
+// A listing longer than a pipe holds, into a command that never reads it.
+TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
+  std::string players;
+  for (int i = 0; i < 400; ++i) players += Player("PLAYER " + std::to_string(1000 + i));
+  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << players;
+  ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(Eventually([&] { return BytesWaitingForCommand(session->Pid()) >= 60'000; },
+                         "the pipe full", kDefaultWait));
+  session->Send(Keys::Esc);
+  // Row 22: the menu's message, not the listing's own text for an Esc
+  // between two players.
+  ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
+  EXPECT_TRUE(NothingStartedIsLeft());
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  session->Kill(SIGTERM);
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
+}
+
+// Under a shell with job control, as a person runs it: Ctrl+Z gives the shell
+// a sane terminal back, and fg brings back the very screen that was left.
+TEST(SuspendE2E, CtrlZSuspendsAndFgBringsTheSameScreenBack) {
+  TempDir dir;
+  PtySession s(PtyOptions{
+      .program = "/bin/bash",
+      .args = {"--norc", "--noprofile", "-c", "set -m; \"$0\"; read -r; fg", kClubdexM},
+      .workDir = dir.Path()});
+  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitForRow(2, "C L U B D E X   M E N U"));
+  ASSERT_TRUE(s.Settle());
+  // Every row as shown, but for the time of day, which runs on.
+  auto screen = [&s] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(s.Row(row));
+    rows[1] = s.Text(2, 1, 67) + s.Text(2, 76, 5);
+    return rows;
+  };
+  const std::vector<std::string> before = screen();
+  const CursorState cursorBefore = s.Cursor();
+
+  s.Send(Keys::Ctrl('z'));
+  ASSERT_TRUE(s.WaitForText("Stopped"));
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.Cursor().visible);
+  termios modes = s.TtyModes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  pid_t program = 0;
+  std::istringstream(ReadAll("/proc/" + std::to_string(s.Pid()) + "/task/" +
+                             std::to_string(s.Pid()) + "/children")) >> program;
+  ASSERT_GT(program, 0);
+  EXPECT_EQ(ReadStat(program)->state, 'T');
+
+  s.Send(Keys::Enter);  // the shell's read, then fg
+  ASSERT_TRUE(s.WaitForRow(2, "C L U B D E X   M E N U"));
+  ASSERT_TRUE(s.Settle());
+  EXPECT_TRUE(s.AltScreen());
+  EXPECT_EQ(s.Cursor().visible, cursorBefore.visible);
+  EXPECT_EQ(screen(), before);
+
+  kill(program, SIGTERM);
+  EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(128 + SIGTERM));  // fg passes it on
+}
+
+}  // namespace
+}  // namespace clubdex::e2e
