@@ -4,7 +4,6 @@
 #include <ncursesw/curses.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -14,7 +13,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +27,9 @@
 #include "KeyDecoder.h"
 #include "ScreenModel.h"
 #include "SystemClock.h"
+#include "TerminalLocale.h"
+#include "TerminalModes.h"
+#include "TerminalRefused.h"
 
 namespace clubdex {
 namespace {
@@ -117,14 +118,6 @@ class SignalWatch {
 
 // ---- Terminal settings -------------------------------------------------------
 
-// Glyphs go out as UTF-8: with no locale set, the C locale could show none of
-// them, so a plain ASCII locale is upgraded to C.UTF-8.
-void SetUpLocale() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  if (current == nullptr || std::strcmp(current, "C") == 0) std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 unsigned char ReadEraseCharacter() {
   termios settings{};
   if (tcgetattr(STDIN_FILENO, &settings) != 0) return 127;
@@ -148,9 +141,9 @@ const char* Capability(const char* name) {
 }
 
 // Straight to the terminal, after what curses has already flushed.
-void WriteToTerminal(const char* text) {
-  if (text == nullptr) return;
-  std::size_t left = std::strlen(text);
+void WriteToTerminal(std::string_view bytes) {
+  const char* text = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = write(STDOUT_FILENO, text, left);
     if (written < 0 && errno == EINTR) continue;
@@ -200,6 +193,36 @@ double SecondsUntil(SteadyClock::time_point then) {
   return std::chrono::duration<double>(then - SteadyClock::now()).count();
 }
 
+void WriteToTerminal(const char* text) {
+  if (text != nullptr) WriteToTerminal(std::string_view(text));
+}
+
+// The type named by TERM, refused unless terminfo knows it and it can clear
+// the screen and place the cursor: without those the screen would be drawn
+// blind as one run-on line.
+SCREEN* OpenTerminalType() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    throw TerminalRefused("TERM is not set; try TERM=xterm-256color");
+  }
+  termios modes{};
+  const bool modesRead = tcgetattr(STDIN_FILENO, &modes) == 0;
+  SCREEN* screen = newterm(type, stdout, stdin);
+  if (screen == nullptr) {
+    throw TerminalRefused(std::string("unknown terminal type '") + type +
+                          "'; try TERM=xterm-256color");
+  }
+  if (Capability("cup") == nullptr || Capability("clear") == nullptr) {
+    // Nothing has been drawn: endwin would write to the terminal, and only
+    // the modes newterm set need undoing.
+    delscreen(screen);
+    if (modesRead) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    throw TerminalRefused(std::string("terminal type '") + type +
+                          "' cannot place the cursor; try TERM=xterm-256color");
+  }
+  return screen;
+}
+
 CursesTerminal::Backend* gActive = nullptr;
 
 }  // namespace
@@ -212,7 +235,7 @@ class CursesTerminal::Backend {
   ~Backend();
 
   void Present(const ScreenModel& screen);
-  std::string PollKey();
+  PolledKey PollKey();
   void WaitForKey(double maxSeconds);
   void DiscardTypedKeys();
   void Sleep(double seconds);
@@ -230,6 +253,9 @@ class CursesTerminal::Backend {
   void ApplyCursorShape(const CursorState& cursor);
   void ShowTooSmallNotice();
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+  // Where the 80 x 25 screen starts in a bigger terminal: in its middle.
+  int TopRow() const { return std::max(0, (LINES - kScreenRows) / 2); }
+  int LeftColumn() const { return std::max(0, (COLS - kScreenColumns) / 2); }
 
   void ServiceSignals();
   void HandleResize();
@@ -242,7 +268,7 @@ class CursesTerminal::Backend {
   SignalWatch signals_;
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
-  std::deque<std::string> keys_;
+  std::deque<PolledKey> keys_;
   std::optional<ScreenModel> model_;  // the model last presented
   bool fullRedraw_ = true;             // the terminal does not show model_
   bool noticeShown_ = false;
@@ -255,7 +281,7 @@ class CursesTerminal::Backend {
 
 CursesTerminal::Backend::Backend()
     : decoder_(ReadEraseCharacter(), EscDelayFromEnvironment()) {
-  SetUpLocale();
+  SetUpTerminalLocale();
   StartCurses();
 }
 
@@ -265,8 +291,7 @@ CursesTerminal::Backend::~Backend() {
 }
 
 void CursesTerminal::Backend::StartCurses() {
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
+  screen_ = OpenTerminalType();
   // Keys are read and decoded here, never by curses: raw bytes, no signals
   // from Ctrl+C, no echo, no newline translation.
   raw();
@@ -277,6 +302,8 @@ void CursesTerminal::Backend::StartCurses() {
   scrollok(stdscr, FALSE);
   if (has_colors()) start_color();
   pairs_.fill(-1);
+  std::fflush(stdout);
+  WriteToTerminal(kBracketedPasteOn);
 }
 
 void CursesTerminal::Backend::Restore() {
@@ -284,6 +311,7 @@ void CursesTerminal::Backend::Restore() {
   restored_ = true;
   curs_set(1);
   endwin();
+  WriteToTerminal(kBracketedPasteOff);
   const char* reset = Capability("Se");
   WriteToTerminal(reset);
   // Some terminals bring back the cursor's visibility from before the
@@ -341,7 +369,7 @@ void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
   setcchar(&character, glyph, attributes, pair, nullptr);
   // The bottom right cell reports an error (the cursor cannot move past it)
   // but is drawn all the same.
-  mvadd_wch(row - 1, column - 1, &character);
+  mvadd_wch(TopRow() + row - 1, LeftColumn() + column - 1, &character);
 }
 
 short CursesTerminal::Backend::PairFor(int foreground, int background) {
@@ -362,7 +390,7 @@ void CursesTerminal::Backend::PlaceCursor(const CursorState& cursor) {
   // A hidden cursor is left wherever the last update put it, which saves a
   // cursor motion on every tick of the clock.
   leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) move(cursor.row - 1, cursor.column - 1);
+  if (visible) move(TopRow() + cursor.row - 1, LeftColumn() + cursor.column - 1);
   if (visible != cursorVisible_) {
     curs_set(visible);
     cursorVisible_ = visible;
@@ -432,11 +460,17 @@ void CursesTerminal::Backend::ReadTypedBytes() {
 
 void CursesTerminal::Backend::DecodeKeys() {
   const auto now = SteadyClock::now();
+  bool belled = false;
   while (auto event = decoder_.Next(now)) {
-    if (event->refused) {
+    if (TooSmall()) {
+      // Keys typed while the screen cannot be seen would act blind.
+      if (!belled) Bell();
+      belled = true;
+    } else if (event->refused && event->paste == 0) {
+      // What a paste loses is the console's to drop, with one bell per paste.
       Bell();
     } else {
-      keys_.push_back(std::move(event->key));
+      keys_.push_back({std::move(event->key), event->paste});
     }
   }
 }
@@ -454,12 +488,12 @@ void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing) {
   ppoll(watched, typing ? 2 : 1, limit, nullptr);
 }
 
-std::string CursesTerminal::Backend::PollKey() {
+PolledKey CursesTerminal::Backend::PollKey() {
   ServiceSignals();
   ReadTypedBytes();
   DecodeKeys();
   if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
+  PolledKey key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
@@ -507,6 +541,7 @@ int CursesTerminal::Backend::Exec(const std::string& path) {
   // without the shell's screen flashing up in between.
   curs_set(1);
   reset_shell_mode();
+  WriteToTerminal(kBracketedPasteOff);
   WriteToTerminal(Capability("Se"));
   std::fflush(stdout);
   const std::size_t slash = path.rfind('/');
@@ -516,6 +551,7 @@ int CursesTerminal::Backend::Exec(const std::string& path) {
 
   const int error = errno;
   reset_prog_mode();
+  WriteToTerminal(kBracketedPasteOn);
   cursorVisible_ = -1;
   cursorStyle_ = -1;
   fullRedraw_ = true;
@@ -549,7 +585,7 @@ CursesTerminal::~CursesTerminal() {
 }
 
 void CursesTerminal::Present(const ScreenModel& screen) { backend_->Present(screen); }
-std::string CursesTerminal::PollKey() { return backend_->PollKey(); }
+PolledKey CursesTerminal::PollKey() { return backend_->PollKey(); }
 void CursesTerminal::WaitForKey(double maxSeconds) { backend_->WaitForKey(maxSeconds); }
 void CursesTerminal::DiscardTypedKeys() { backend_->DiscardTypedKeys(); }
 void CursesTerminal::Sleep(double seconds) { backend_->Sleep(seconds); }

@@ -19,7 +19,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void Present(const ScreenModel& screen) override;
-  std::string PollKey() override;
+  PolledKey PollKey() override;
   void WaitForKey(double maxSeconds) override;
   void DiscardTypedKeys() override;
   void Sleep(double seconds) override;

@@ -21,12 +21,26 @@ long long DayNumber(int year, int month, int day) {
 
 }  // namespace
 
-HeadlessTerminal::HeadlessTerminal() { SetClock(2026, 12, 12, 10, 0, 0); }
+HeadlessTerminal::HeadlessTerminal() : pasteDecoder_(127, std::chrono::milliseconds(50)) {
+  SetClock(2026, 12, 12, 10, 0, 0);
+}
 
-void HeadlessTerminal::TypeKeys(const std::string& key) { script_.push_back(key); }
+void HeadlessTerminal::TypeKeys(const std::string& key) { script_.push_back(PolledKey{key}); }
 
 void HeadlessTerminal::TypeText(const std::string& characters) {
-  for (char c : characters) script_.push_back(std::string(1, c));
+  for (char c : characters) script_.push_back(PolledKey{std::string(1, c)});
+}
+
+void HeadlessTerminal::Paste(std::string_view bytes) {
+  // The paste's clock is its own: the whole paste arrives at once, and an
+  // unfinished character at its end is given up on straight away.
+  const KeyDecoder::TimePoint arrival{};
+  pasteDecoder_.Feed("\x1b[200~", arrival);
+  pasteDecoder_.Feed(bytes, arrival);
+  pasteDecoder_.Feed("\x1b[201~", arrival);
+  while (auto event = pasteDecoder_.Next(arrival + std::chrono::hours(1))) {
+    script_.push_back(PolledKey{event->key, event->paste});
+  }
 }
 
 void HeadlessTerminal::AdvanceClock(double seconds) { script_.push_back(ClockStep{seconds}); }
@@ -54,7 +68,7 @@ int HeadlessTerminal::BellCount() const {
 
 bool HeadlessTerminal::KeysLeft() const {
   for (const Step& step : script_) {
-    if (std::holds_alternative<std::string>(step)) return true;
+    if (std::holds_alternative<PolledKey>(step)) return true;
   }
   return false;
 }
@@ -64,9 +78,9 @@ void HeadlessTerminal::Present(const ScreenModel& screen) {
   history_.push_back(screen);
 }
 
-std::string HeadlessTerminal::PollKey() {
-  if (script_.empty() || !std::holds_alternative<std::string>(script_.front())) return "";
-  std::string key = std::get<std::string>(script_.front());
+PolledKey HeadlessTerminal::PollKey() {
+  if (script_.empty() || !std::holds_alternative<PolledKey>(script_.front())) return {};
+  PolledKey key = std::get<PolledKey>(script_.front());
   script_.pop_front();
   return key;
 }
@@ -87,7 +101,7 @@ void HeadlessTerminal::WaitForKey(double maxSeconds) {
 }
 
 void HeadlessTerminal::DiscardTypedKeys() {
-  while (!script_.empty() && std::holds_alternative<std::string>(script_.front())) {
+  while (!script_.empty() && std::holds_alternative<PolledKey>(script_.front())) {
     script_.pop_front();
   }
 }

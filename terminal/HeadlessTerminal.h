@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "KeyDecoder.h"
 #include "ScreenModel.h"
 #include "Terminal.h"
 
@@ -42,6 +43,9 @@ class HeadlessTerminal : public Terminal {
   // when the program next waits for a key.
   void TypeKeys(const std::string& key);       // one key text
   void TypeText(const std::string& characters);  // one key per character
+  // What the terminal sends for a bracketed paste of these bytes, decoded as
+  // a real terminal's bytes are.
+  void Paste(std::string_view bytes);
   void AdvanceClock(double seconds);            // as a script step
 
   void SetClock(int year, int month, int day, int hour, int minute, int second,
@@ -59,7 +63,7 @@ class HeadlessTerminal : public Terminal {
   void FailExecWith(int error) { execError_ = error; }
 
   void Present(const ScreenModel& screen) override;
-  std::string PollKey() override;
+  PolledKey PollKey() override;
   void WaitForKey(double maxSeconds) override;
   void DiscardTypedKeys() override;
   void Sleep(double seconds) override;
@@ -74,7 +78,7 @@ class HeadlessTerminal : public Terminal {
   struct ClockStep {
     double seconds;
   };
-  using Step = std::variant<std::string, ClockStep>;
+  using Step = std::variant<PolledKey, ClockStep>;
 
   void Advance(double seconds);
 
@@ -86,6 +90,7 @@ class HeadlessTerminal : public Terminal {
   double secondsIntoDay_ = 0;
   double elapsed_ = 0;
   int execError_ = 0;
+  KeyDecoder pasteDecoder_;
 };
 
 }  // namespace clubdex

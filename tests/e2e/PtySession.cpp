@@ -151,6 +151,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
       {"HOME", EnvOr("HOME", "/")},
   };
   for (const auto& [name, value] : options.env) env[name] = value;
+  for (const std::string& name : options.unsetEnv) env.erase(name);
 
   // Everything the child needs is built before fork: only async-signal-safe
   // calls may follow it.

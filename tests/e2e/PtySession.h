@@ -125,6 +125,8 @@ struct PtyOptions {
   std::filesystem::path workDir{};
   // Added to (or replacing) TERM, LANG, LC_ALL, PATH and HOME.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Taken out of the program's environment, after env.
+  std::vector<std::string> unsetEnv{};
   int rows = 25;
   int cols = 80;
 };

@@ -74,9 +74,9 @@ class QuietTerminal : public HeadlessTerminal {
  public:
   void Present(const ScreenModel& screen) override { last_ = screen; }
 
-  std::string PollKey() override {
-    std::string key = HeadlessTerminal::PollKey();
-    if (!key.empty()) lastKey_ = key;
+  PolledKey PollKey() override {
+    PolledKey key = HeadlessTerminal::PollKey();
+    if (!key.text.empty()) lastKey_ = key.text;
     return key;
   }
 

@@ -1,0 +1,37 @@
+#include "TerminalLocale.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <string>
+#include <string_view>
+
+#include "TerminalRefused.h"
+
+namespace clubdex {
+namespace {
+
+bool IsUtf8(std::string_view codeset) { return codeset == "UTF-8" || codeset == "utf8"; }
+
+bool IsPlainLocale(const char* name) {
+  if (name == nullptr) return true;
+  const std::string_view text(name);
+  return text == "C" || text == "POSIX";
+}
+
+}  // namespace
+
+void SetUpTerminalLocale() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  if (IsPlainLocale(current)) std::setlocale(LC_ALL, "");
+  if (IsUtf8(nl_langinfo(CODESET))) return;
+  const std::string codeset = nl_langinfo(CODESET);
+  if (IsPlainLocale(std::setlocale(LC_CTYPE, nullptr))) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    return;
+  }
+  throw TerminalRefused("the locale's character set " + codeset +
+                        " cannot show the screen; use a UTF-8 locale, e.g. LANG=C.UTF-8");
+}
+
+}  // namespace clubdex
