@@ -332,8 +332,13 @@ Match DecodePasted(std::string_view in) {
   if (byte == kEsc) {
     if (in.starts_with(kPasteEnd)) return Mark(kPasteEnd.size(), PasteMark::End);
     if (kPasteEnd.starts_with(in)) return kPartial;
-    const Match sequence = DecodeEscape(in);
-    if (sequence.outcome == Outcome::Partial) return kPartial;
+    // A sequence inside a paste never reaches past the next Esc, which may
+    // begin the end mark (an X10 mouse report would take any three bytes).
+    const std::size_t nextEsc = in.find(kEsc, 1);
+    const Match sequence = DecodeEscape(in.substr(0, nextEsc));
+    if (sequence.outcome == Outcome::Partial) {
+      return nextEsc == std::string_view::npos ? kPartial : Refused(nextEsc);
+    }
     // A second start mark inside a paste changes nothing.
     if (sequence.mark == PasteMark::Start) return Drop(sequence.length);
     return Refused(sequence.length);
