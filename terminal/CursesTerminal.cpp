@@ -153,6 +153,10 @@ void WriteToTerminal(std::string_view bytes) {
   }
 }
 
+void WriteToTerminal(const char* text) {
+  if (text != nullptr) WriteToTerminal(std::string_view(text));
+}
+
 // DECSCUSR styles.
 constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
@@ -191,10 +195,6 @@ SteadyClock::time_point SecondsFromNow(double seconds) {
 
 double SecondsUntil(SteadyClock::time_point then) {
   return std::chrono::duration<double>(then - SteadyClock::now()).count();
-}
-
-void WriteToTerminal(const char* text) {
-  if (text != nullptr) WriteToTerminal(std::string_view(text));
 }
 
 // The type named by TERM, refused unless terminfo knows it and it can clear

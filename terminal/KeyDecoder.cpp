@@ -275,7 +275,7 @@ Match DecodeSs3(std::string_view in) {
   std::size_t i = 2;
   int modifierParameter = 0;
   while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
-    modifierParameter = modifierParameter * 10 + (in[i] - '0');
+    if (modifierParameter < 10000) modifierParameter = modifierParameter * 10 + (in[i] - '0');
     if (++i > kLongestSequence) return Drop(i);
   }
   if (i >= in.size()) return kPartial;

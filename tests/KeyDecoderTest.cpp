@@ -160,6 +160,8 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedSilently) {
       {"device attributes report", "\x1b[?1;2cx", Keys({"x"})},
       {"paste end mark outside a paste", "\x1b[201~x", Keys({"x"})},
       {"keypad 5", "\x1bOEx", Keys({"x"})},
+      {"SS3 with a number too big for a modifier", "\x1bO88888888888885\x0bx",
+       Keys({"\x0b", "x"})},
       {"Alt+!", "\x1b!x", Keys({"x"})},
       {"Alt+e acute", "\x1b\xC3\xA9x", Keys({"x"})},
       {"control byte inside", "\x1b[1\rx", Keys({"\r", "x"})},
