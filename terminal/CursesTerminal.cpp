@@ -25,6 +25,7 @@
 #include "Cp437.h"
 #include "Failure.h"
 #include "KeyDecoder.h"
+#include "NarrowCharset.h"
 #include "ScreenModel.h"
 #include "SystemClock.h"
 #include "TerminalLocale.h"
@@ -166,6 +167,37 @@ int CursorStyle(const CursorState& cursor) {
   return linesCovered >= 7 ? kSteadyBlock : kSteadyUnderline;
 }
 
+// The terminal's line-drawing character (through acsc) for a glyph.
+chtype LineDrawingCharacter(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::UpperLeft: return ACS_ULCORNER;
+    case LineGlyph::UpperRight: return ACS_URCORNER;
+    case LineGlyph::LowerLeft: return ACS_LLCORNER;
+    case LineGlyph::LowerRight: return ACS_LRCORNER;
+    case LineGlyph::Horizontal: return ACS_HLINE;
+    case LineGlyph::Vertical: return ACS_VLINE;
+    case LineGlyph::TeeRight: return ACS_LTEE;
+    case LineGlyph::TeeLeft: return ACS_RTEE;
+    case LineGlyph::TeeDown: return ACS_TTEE;
+    case LineGlyph::TeeUp: return ACS_BTEE;
+    case LineGlyph::Cross: return ACS_PLUS;
+    case LineGlyph::LightShade: return ACS_BOARD;
+    case LineGlyph::DarkShade: return ACS_CKBOARD;
+    case LineGlyph::Block: return ACS_BLOCK;
+    case LineGlyph::ArrowUp: return ACS_UARROW;
+    case LineGlyph::ArrowDown: return ACS_DARROW;
+    case LineGlyph::ArrowLeft: return ACS_LARROW;
+    case LineGlyph::ArrowRight: return ACS_RARROW;
+    case LineGlyph::Bullet: return ACS_BULLET;
+    case LineGlyph::Diamond: return ACS_DIAMOND;
+    case LineGlyph::LessEqual: return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
+    case LineGlyph::Pi: return ACS_PI;
+    case LineGlyph::None: break;
+  }
+  return '?';
+}
+
 // The PC palette in curses' numbering (curses has red = 1, blue = 4).
 constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -269,6 +301,7 @@ class CursesTerminal::Backend {
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
   std::deque<PolledKey> keys_;
+  std::optional<NarrowCharset> narrow_;  // the locale's set, when not UTF-8
   std::optional<ScreenModel> model_;  // the model last presented
   bool fullRedraw_ = true;             // the terminal does not show model_
   bool noticeShown_ = false;
@@ -281,7 +314,7 @@ class CursesTerminal::Backend {
 
 CursesTerminal::Backend::Backend()
     : decoder_(ReadEraseCharacter(), EscDelayFromEnvironment()) {
-  SetUpTerminalLocale();
+  narrow_ = SetUpTerminalLocale();
   StartCurses();
 }
 
@@ -355,7 +388,13 @@ void CursesTerminal::Backend::Render(const ScreenModel& screen, const ScreenMode
 }
 
 void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
+  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
+  std::optional<LineGlyph> line;
+  if (narrow_) {
+    const NarrowGlyph narrow = narrow_->Glyph(cell.code);
+    if (narrow.line != LineGlyph::None) line = narrow.line;
+    glyph[0] = static_cast<wchar_t>(narrow.character);
+  }
   attr_t attributes = A_NORMAL;
   short pair = 0;
   if (has_colors()) {
@@ -365,10 +404,15 @@ void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
   } else if (cell.background != 0) {
     attributes |= A_REVERSE;
   }
-  cchar_t character;
-  setcchar(&character, glyph, attributes, pair, nullptr);
   // The bottom right cell reports an error (the cursor cannot move past it)
   // but is drawn all the same.
+  if (line) {
+    mvaddch(TopRow() + row - 1, LeftColumn() + column - 1,
+            LineDrawingCharacter(*line) | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+    return;
+  }
+  cchar_t character;
+  setcchar(&character, glyph, attributes, pair, nullptr);
   mvadd_wch(TopRow() + row - 1, LeftColumn() + column - 1, &character);
 }
 
@@ -453,7 +497,8 @@ void CursesTerminal::Backend::ReadTypedBytes() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of input or a read error: the terminal has gone away.
     if (count <= 0) throw TerminationRequested(SIGHUP);
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), SteadyClock::now());
+    const std::string_view typed(bytes, static_cast<std::size_t>(count));
+    decoder_.Feed(narrow_ ? narrow_->ToUtf8(typed) : typed, SteadyClock::now());
     if (static_cast<std::size_t>(count) < sizeof bytes) return;
   }
 }

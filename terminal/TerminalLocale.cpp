@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -21,17 +22,17 @@ bool IsPlainLocale(const char* name) {
 
 }  // namespace
 
-void SetUpTerminalLocale() {
+std::optional<NarrowCharset> SetUpTerminalLocale() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
   if (IsPlainLocale(current)) std::setlocale(LC_ALL, "");
-  if (IsUtf8(nl_langinfo(CODESET))) return;
-  const std::string codeset = nl_langinfo(CODESET);
+  if (IsUtf8(nl_langinfo(CODESET))) return std::nullopt;
   if (IsPlainLocale(std::setlocale(LC_CTYPE, nullptr))) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    return;
+    return std::nullopt;
   }
-  throw TerminalRefused("the locale's character set " + codeset +
-                        " cannot show the screen; use a UTF-8 locale, e.g. LANG=C.UTF-8");
+  if (MB_CUR_MAX == 1) return NarrowCharset::FromLocale();
+  throw TerminalRefused(std::string("the locale's character set ") + nl_langinfo(CODESET) +
+                        " is not supported; use a UTF-8 locale, e.g. LANG=C.UTF-8");
 }
 
 }  // namespace clubdex

@@ -129,6 +129,9 @@ struct PtyOptions {
   std::vector<std::string> unsetEnv{};
   int rows = 25;
   int cols = 80;
+  // A terminal of 8-bit characters instead of UTF-8. libvterm then shows
+  // bytes 160-255 through its G1 set, not as Latin-1: check those in Raw().
+  bool utf8 = true;
 };
 
 // A fresh empty directory, removed with its contents at the end.

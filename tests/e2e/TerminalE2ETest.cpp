@@ -39,25 +39,37 @@ std::uintmax_t FileSize(const std::filesystem::path& path) {
   return error ? 0 : size;
 }
 
-// A Latin-1 locale built for these tests alone, found through LOCPATH.
-const std::filesystem::path& Latin1LocaleFolder() {
+// Locales built for these tests alone, found through LOCPATH: a Latin-1
+// one and a multibyte one that is not UTF-8.
+std::filesystem::path TestLocalePath() {
+  return std::filesystem::temp_directory_path() / ("clubdex-locale-" + std::to_string(::getpid()));
+}
+
+const std::filesystem::path& TestLocaleFolder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path made = std::filesystem::temp_directory_path() /
-                                 ("clubdex-locale-" + std::to_string(::getpid()));
+    std::filesystem::path made = TestLocalePath();
     std::filesystem::create_directories(made);
-    const std::string command = "localedef -i en_US -f ISO-8859-1 '" +
-                                (made / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) std::filesystem::remove_all(made);
+    // An output name with a slash is a folder, never the system's locales.
+    for (const char* definition : {"-i en_US -f ISO-8859-1 ./en_US.ISO-8859-1",
+                                   "-i ja_JP -f EUC-JP ./ja_JP.EUC-JP"}) {
+      const std::string command =
+          "cd '" + made.string() + "' && localedef " + definition + " >/dev/null 2>&1";
+      [[maybe_unused]] const int status = std::system(command.c_str());
+    }
     return made;
   }();
   return folder;
+}
+
+std::vector<std::pair<std::string, std::string>> LocaleEnvironment(const std::string& name) {
+  return {{"LOCPATH", TestLocaleFolder().string()}, {"LANG", name}, {"LC_ALL", name}};
 }
 
 class TerminalE2E : public ::testing::Test {
  protected:
   static void TearDownTestSuite() {
     std::error_code ignored;
-    std::filesystem::remove_all(Latin1LocaleFolder(), ignored);
+    std::filesystem::remove_all(TestLocalePath(), ignored);
   }
 
   void StartAtMenu(PtyOptions options = {}) {
@@ -74,8 +86,8 @@ class TerminalE2E : public ::testing::Test {
 };
 
 TEST_F(TerminalE2E, TerminalsThatCannotShowTheScreenAreRefusedBeforeAnyFile) {
-  ASSERT_TRUE(std::filesystem::exists(Latin1LocaleFolder() / "en_US.ISO-8859-1"))
-      << "localedef could not build the Latin-1 locale";
+  ASSERT_TRUE(std::filesystem::exists(TestLocaleFolder() / "ja_JP.EUC-JP"))
+      << "localedef could not build the EUC-JP locale";
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> env;
@@ -92,13 +104,11 @@ TEST_F(TerminalE2E, TerminalsThatCannotShowTheScreenAreRefusedBeforeAnyFile) {
        {{"TERM", "dumb"}},
        {},
        "ClubdexM: terminal type 'dumb' cannot place the cursor; try TERM=xterm-256color"},
-      {"Latin-1 locale",
-       {{"LOCPATH", Latin1LocaleFolder().string()},
-        {"LANG", "en_US.ISO-8859-1"},
-        {"LC_ALL", "en_US.ISO-8859-1"}},
+      {"multibyte locale that is not UTF-8",
+       LocaleEnvironment("ja_JP.EUC-JP"),
        {},
-       "ClubdexM: the locale's character set ISO-8859-1 cannot show the screen; use a UTF-8 "
-       "locale, e.g. LANG=C.UTF-8"},
+       "ClubdexM: the locale's character set EUC-JP is not supported; use a UTF-8 locale, e.g. "
+       "LANG=C.UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +122,49 @@ TEST_F(TerminalE2E, TerminalsThatCannotShowTheScreenAreRefusedBeforeAnyFile) {
     EXPECT_TRUE(modes.c_lflag & ICANON);
     EXPECT_TRUE(modes.c_lflag & ECHO);
   }
+}
+
+// In a Latin-1 locale the screen is drawn in Latin-1, the frames through the
+// terminal's line-drawing set, and typed Latin-1 letters are read.
+TEST_F(TerminalE2E, Latin1LocaleDrawsInLatin1AndReadsLatin1Letters) {
+  ASSERT_TRUE(std::filesystem::exists(TestLocaleFolder() / "en_US.ISO-8859-1"))
+      << "localedef could not build the Latin-1 locale";
+  // screen-256color: the harness's libvterm 0.1.4 loses the character that
+  // follows a repeat (REP, which xterm-256color has) of a line-drawing one.
+  std::vector<std::pair<std::string, std::string>> env = LocaleEnvironment("en_US.ISO-8859-1");
+  env.emplace_back("TERM", "screen-256color");
+  StartAtMenu({.env = env, .utf8 = false});
+  ASSERT_TRUE(session->Settle());
+  EXPECT_EQ(session->Text(1, 1, 1), "\u250c");
+  EXPECT_EQ(session->Text(1, 18, 1), "\u252c");
+  EXPECT_EQ(session->Text(1, 80, 1), "\u2510");
+  EXPECT_EQ(session->Text(2, 1, 1), "\u2502");
+  EXPECT_EQ(session->Text(3, 1, 1), "\u251c");
+  EXPECT_EQ(session->Text(20, 2, 3), "\u2500\u2500\u2500");
+  EXPECT_EQ(session->Raw().find("\xE2\x95"), std::string::npos) << "UTF-8 box characters sent";
+
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("ren\xE9");  // e acute typed in Latin-1
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Raw().find('\xE9') != std::string::npos; },
+                                 "e acute drawn in Latin-1"));
+  EXPECT_EQ(session->Text(5, 38, 3), "ren");
+  session->Send(Keys::Enter);
+  session->Send(Keys::PgDn);
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
+  session->Send("y");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
+  session->Send("q");
+  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+  std::ifstream in(dir.Path() / "ClubdexM.Dat", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(bytes.size(), 211u);
+  EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
 }
 
 TEST_F(TerminalE2E, BiggerTerminalShowsTheScreenInItsMiddle) {
