@@ -31,6 +31,9 @@ class KeyDecoder {
   // long an Esc must stand alone before it counts as the Esc key.
   KeyDecoder(unsigned char eraseChar, std::chrono::milliseconds escDelay);
 
+  // Bytes as the terminal sent them. A bracketed paste still open when
+  // bytes come after a second of silence counts as ended: its end mark was
+  // lost.
   void Feed(std::string_view bytes, TimePoint now);
 
   // The next key, if one is complete. An unfinished sequence is given up on
