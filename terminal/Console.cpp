@@ -61,9 +61,28 @@ void Console::PutText(std::string_view text, bool lineEnd) { screen_.Write(text,
 
 void Console::PutText(int number, bool lineEnd) { screen_.Write(PrintForm(number), lineEnd); }
 
-std::string Console::ReadKey() {
+std::string Console::ReadKey() { return ReadKeyFor(false); }
+
+std::string Console::ReadEditingKey() { return ReadKeyFor(true); }
+
+std::string Console::ReadKeyFor(bool editing) {
   PresentIfDue();
-  return terminal_.PollKey();
+  for (;;) {
+    PolledKey key = terminal_.PollKey();
+    if (key.paste == 0 || (editing && !key.text.empty())) {
+      if (!key.text.empty()) pasteOfLastKey_ = key.paste;
+      return key.text;
+    }
+    // Not Beep: a read never waits for a tone to end.
+    if (RingsOnceForPaste(key.paste)) terminal_.Bell();
+  }
+}
+
+bool Console::RingsOnceForPaste(int paste) {
+  if (paste == 0) return true;
+  if (paste == belledPaste_) return false;
+  belledPaste_ = paste;
+  return true;
 }
 
 int Console::CursorRow() const { return screen_.NextRow(); }
@@ -79,6 +98,7 @@ void Console::WaitForToneToEnd() {
 }
 
 void Console::Beep() {
+  if (!RingsOnceForPaste(pasteOfLastKey_)) return;
   WaitForToneToEnd();
   terminal_.Bell();
 }

@@ -25,7 +25,13 @@ class Console {
   void PutText(std::string_view text, bool lineEnd);
   void PutText(int number, bool lineEnd);  // print form: sign place, digits, blank
 
+  // A key for a menu, a question or a key wait: anything pasted is dropped
+  // there, so that a paste never answers for the user.
   std::string ReadKey();
+  // A key for a field being edited: pasted characters come as if typed, and
+  // what a paste holds that is no character (line ends, control codes) is
+  // dropped. Each paste sounds the bell at most once.
+  std::string ReadEditingKey();
   int CursorRow() const;
   int CursorColumn() const;
 
@@ -58,6 +64,7 @@ class Console {
 
  private:
   void WaitForToneToEnd();
+  std::string ReadKeyFor(bool editing);
 
   Terminal& terminal_;
   ScreenModel screen_;
@@ -65,6 +72,11 @@ class Console {
   double toneEndsAt_ = 0;
   std::uint64_t presentedVersion_ = ~0ull;
   double lastPresentAt_ = -1;
+  // A paste sounds the bell at most once, whether what it loses is dropped
+  // here or refused by the field it goes into.
+  bool RingsOnceForPaste(int paste);
+  int pasteOfLastKey_ = 0;  // the paste the key last read came from; 0 typed
+  int belledPaste_ = 0;
 };
 
 // Number forms: a number written to the screen or printer takes its print

@@ -4,7 +4,6 @@
 #include <ncursesw/curses.h>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -14,7 +13,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +26,13 @@
 #include "Cp437.h"
 #include "Failure.h"
 #include "KeyDecoder.h"
+#include "NarrowCharset.h"
 #include "ScreenModel.h"
 #include "SignalWatch.h"
 #include "SystemClock.h"
+#include "TerminalLocale.h"
+#include "TerminalModes.h"
+#include "TerminalRefused.h"
 
 namespace clubdex {
 namespace {
@@ -40,14 +42,6 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kDefaultEscDelay{50};
 
 // ---- Terminal settings -------------------------------------------------------
-
-// Glyphs go out as UTF-8: with no locale set, the C locale could show none of
-// them, so a plain ASCII locale is upgraded to C.UTF-8.
-void SetUpLocale() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  if (current == nullptr || std::strcmp(current, "C") == 0) std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 unsigned char ReadEraseCharacter() {
   termios settings{};
@@ -72,9 +66,9 @@ const char* Capability(const char* name) {
 }
 
 // Straight to the terminal, after what curses has already flushed.
-void WriteToTerminal(const char* text) {
-  if (text == nullptr) return;
-  std::size_t left = std::strlen(text);
+void WriteToTerminal(std::string_view bytes) {
+  const char* text = bytes.data();
+  std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = write(STDOUT_FILENO, text, left);
     if (written < 0 && errno == EINTR) continue;
@@ -87,7 +81,7 @@ void WriteToTerminal(const char* text) {
 // Everything that undoes what the program does to the terminal, written at
 // once by a crash: the one place for a mode the program turns on.
 std::string ResetSequences() {
-  std::string bytes = "\033[?2004l";  // bracketed paste off
+  std::string bytes(kBracketedPasteOff);
   for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmcup", "cnorm"}) {
     if (const char* text = Capability(name)) bytes += text;
   }
@@ -106,6 +100,10 @@ void KeepSuspendCharacter() {
   def_prog_mode();
 }
 
+void WriteToTerminal(const char* text) {
+  if (text != nullptr) WriteToTerminal(std::string_view(text));
+}
+
 // DECSCUSR styles.
 constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
@@ -113,6 +111,37 @@ constexpr int kSteadyUnderline = 4;
 int CursorStyle(const CursorState& cursor) {
   const int linesCovered = cursor.stopLine - cursor.startLine + 1;
   return linesCovered >= 7 ? kSteadyBlock : kSteadyUnderline;
+}
+
+// The terminal's line-drawing character (through acsc) for a glyph.
+chtype LineDrawingCharacter(LineGlyph glyph) {
+  switch (glyph) {
+    case LineGlyph::UpperLeft: return ACS_ULCORNER;
+    case LineGlyph::UpperRight: return ACS_URCORNER;
+    case LineGlyph::LowerLeft: return ACS_LLCORNER;
+    case LineGlyph::LowerRight: return ACS_LRCORNER;
+    case LineGlyph::Horizontal: return ACS_HLINE;
+    case LineGlyph::Vertical: return ACS_VLINE;
+    case LineGlyph::TeeRight: return ACS_LTEE;
+    case LineGlyph::TeeLeft: return ACS_RTEE;
+    case LineGlyph::TeeDown: return ACS_TTEE;
+    case LineGlyph::TeeUp: return ACS_BTEE;
+    case LineGlyph::Cross: return ACS_PLUS;
+    case LineGlyph::LightShade: return ACS_BOARD;
+    case LineGlyph::DarkShade: return ACS_CKBOARD;
+    case LineGlyph::Block: return ACS_BLOCK;
+    case LineGlyph::ArrowUp: return ACS_UARROW;
+    case LineGlyph::ArrowDown: return ACS_DARROW;
+    case LineGlyph::ArrowLeft: return ACS_LARROW;
+    case LineGlyph::ArrowRight: return ACS_RARROW;
+    case LineGlyph::Bullet: return ACS_BULLET;
+    case LineGlyph::Diamond: return ACS_DIAMOND;
+    case LineGlyph::LessEqual: return ACS_LEQUAL;
+    case LineGlyph::GreaterEqual: return ACS_GEQUAL;
+    case LineGlyph::Pi: return ACS_PI;
+    case LineGlyph::None: break;
+  }
+  return '?';
 }
 
 // The PC palette in curses' numbering (curses has red = 1, blue = 4).
@@ -146,6 +175,32 @@ double SecondsUntil(SteadyClock::time_point then) {
   return std::chrono::duration<double>(then - SteadyClock::now()).count();
 }
 
+// The type named by TERM, refused unless terminfo knows it and it can clear
+// the screen and place the cursor: without those the screen would be drawn
+// blind as one run-on line.
+SCREEN* OpenTerminalType() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    throw TerminalRefused("TERM is not set; try TERM=xterm-256color");
+  }
+  termios modes{};
+  const bool modesRead = tcgetattr(STDIN_FILENO, &modes) == 0;
+  SCREEN* screen = newterm(type, stdout, stdin);
+  if (screen == nullptr) {
+    throw TerminalRefused(std::string("unknown terminal type '") + type +
+                          "'; try TERM=xterm-256color");
+  }
+  if (Capability("cup") == nullptr || Capability("clear") == nullptr) {
+    // Nothing has been drawn: endwin would write to the terminal, and only
+    // the modes newterm set need undoing.
+    delscreen(screen);
+    if (modesRead) tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    throw TerminalRefused(std::string("terminal type '") + type +
+                          "' cannot place the cursor; try TERM=xterm-256color");
+  }
+  return screen;
+}
+
 CursesTerminal::Backend* gActive = nullptr;
 
 }  // namespace
@@ -158,7 +213,7 @@ class CursesTerminal::Backend {
   ~Backend();
 
   void Present(const ScreenModel& screen);
-  std::string PollKey();
+  PolledKey PollKey();
   void WaitForKey(double maxSeconds);
   WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey, double maxSeconds);
   void DiscardTypedKeys();
@@ -177,6 +232,9 @@ class CursesTerminal::Backend {
   void ApplyCursorShape(const CursorState& cursor);
   void ShowTooSmallNotice();
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+  // Where the 80 x 25 screen starts in a bigger terminal: in its middle.
+  int TopRow() const { return std::max(0, (LINES - kScreenRows) / 2); }
+  int LeftColumn() const { return std::max(0, (COLS - kScreenColumns) / 2); }
 
   void ServiceSignals();
   void HandleResize();
@@ -195,7 +253,8 @@ class CursesTerminal::Backend {
   SignalWatch signals_;
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
-  std::deque<std::string> keys_;
+  std::deque<PolledKey> keys_;
+  std::optional<NarrowCharset> narrow_;  // the locale's set, when not UTF-8
   std::optional<ScreenModel> model_;  // the model last presented
   bool fullRedraw_ = true;             // the terminal does not show model_
   bool noticeShown_ = false;
@@ -208,7 +267,7 @@ class CursesTerminal::Backend {
 
 CursesTerminal::Backend::Backend()
     : decoder_(ReadEraseCharacter(), EscDelayFromEnvironment()) {
-  SetUpLocale();
+  narrow_ = SetUpTerminalLocale();
   StartCurses();
 }
 
@@ -220,8 +279,7 @@ CursesTerminal::Backend::~Backend() {
 void CursesTerminal::Backend::StartCurses() {
   termios found{};
   const bool haveSettings = tcgetattr(STDOUT_FILENO, &found) == 0;
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) throw std::runtime_error("cannot start the terminal");
+  screen_ = OpenTerminalType();
   if (haveSettings) signals_.SetTerminalReset(STDOUT_FILENO, ResetSequences(), found);
   // Keys are read and decoded here, never by curses: raw bytes, no signals
   // from Ctrl+C, no echo, no newline translation.
@@ -234,6 +292,8 @@ void CursesTerminal::Backend::StartCurses() {
   scrollok(stdscr, FALSE);
   if (has_colors()) start_color();
   pairs_.fill(-1);
+  std::fflush(stdout);
+  WriteToTerminal(kBracketedPasteOn);
 }
 
 void CursesTerminal::Backend::Restore() {
@@ -246,6 +306,7 @@ void CursesTerminal::Backend::Restore() {
 void CursesTerminal::Backend::LeaveProgramMode() {
   curs_set(1);
   endwin();
+  WriteToTerminal(kBracketedPasteOff);
   const char* reset = Capability("Se");
   WriteToTerminal(reset);
   // Some terminals bring back the cursor's visibility from before the
@@ -289,7 +350,13 @@ void CursesTerminal::Backend::Render(const ScreenModel& screen, const ScreenMode
 }
 
 void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
+  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.code)), L'\0'};
+  std::optional<LineGlyph> line;
+  if (narrow_) {
+    const NarrowGlyph narrow = narrow_->Glyph(cell.code);
+    if (narrow.line != LineGlyph::None) line = narrow.line;
+    glyph[0] = static_cast<wchar_t>(narrow.character);
+  }
   attr_t attributes = A_NORMAL;
   short pair = 0;
   if (has_colors()) {
@@ -299,11 +366,16 @@ void CursesTerminal::Backend::DrawCell(int row, int column, const Cell& cell) {
   } else if (cell.background != 0) {
     attributes |= A_REVERSE;
   }
-  cchar_t character;
-  setcchar(&character, glyph, attributes, pair, nullptr);
   // The bottom right cell reports an error (the cursor cannot move past it)
   // but is drawn all the same.
-  mvadd_wch(row - 1, column - 1, &character);
+  if (line) {
+    mvaddch(TopRow() + row - 1, LeftColumn() + column - 1,
+            LineDrawingCharacter(*line) | attributes | static_cast<chtype>(COLOR_PAIR(pair)));
+    return;
+  }
+  cchar_t character;
+  setcchar(&character, glyph, attributes, pair, nullptr);
+  mvadd_wch(TopRow() + row - 1, LeftColumn() + column - 1, &character);
 }
 
 short CursesTerminal::Backend::PairFor(int foreground, int background) {
@@ -324,7 +396,7 @@ void CursesTerminal::Backend::PlaceCursor(const CursorState& cursor) {
   // A hidden cursor is left wherever the last update put it, which saves a
   // cursor motion on every tick of the clock.
   leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) move(cursor.row - 1, cursor.column - 1);
+  if (visible) move(TopRow() + cursor.row - 1, LeftColumn() + cursor.column - 1);
   if (visible != cursorVisible_) {
     curs_set(visible);
     cursorVisible_ = visible;
@@ -375,6 +447,7 @@ void CursesTerminal::Backend::Suspend() {
 
 void CursesTerminal::Backend::ComeBack() {
   reset_prog_mode();
+  WriteToTerminal(kBracketedPasteOn);
   cursorVisible_ = -1;
   cursorStyle_ = -1;
   noticeShown_ = false;
@@ -405,18 +478,25 @@ void CursesTerminal::Backend::ReadTypedBytes() {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // End of input or a read error: the terminal has gone away.
     if (count <= 0) throw TerminationRequested(SIGHUP);
-    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)), SteadyClock::now());
+    const std::string_view typed(bytes, static_cast<std::size_t>(count));
+    decoder_.Feed(narrow_ ? narrow_->ToUtf8(typed) : typed, SteadyClock::now());
     if (static_cast<std::size_t>(count) < sizeof bytes) return;
   }
 }
 
 void CursesTerminal::Backend::DecodeKeys() {
   const auto now = SteadyClock::now();
+  bool belled = false;
   while (auto event = decoder_.Next(now)) {
-    if (event->refused) {
+    if (TooSmall()) {
+      // Keys typed while the screen cannot be seen would act blind.
+      if (!belled) Bell();
+      belled = true;
+    } else if (event->refused && event->paste == 0) {
+      // What a paste loses is the console's to drop, with one bell per paste.
       Bell();
     } else {
-      keys_.push_back(std::move(event->key));
+      keys_.push_back({std::move(event->key), event->paste});
     }
   }
 }
@@ -435,12 +515,12 @@ void CursesTerminal::Backend::WaitForEvent(double seconds, bool typing, pollfd e
   ppoll(watched, 3, limit, nullptr);
 }
 
-std::string CursesTerminal::Backend::PollKey() {
+PolledKey CursesTerminal::Backend::PollKey() {
   ServiceSignals();
   ReadTypedBytes();
   DecodeKeys();
   if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
+  PolledKey key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
@@ -464,7 +544,8 @@ void CursesTerminal::Backend::WaitForKey(double maxSeconds) {
 }
 
 bool CursesTerminal::Backend::TakeKey(std::string_view key) {
-  const auto found = std::find(keys_.begin(), keys_.end(), key);
+  // Only a typed key stops a job: a paste holds no Esc that acts.
+  const auto found = std::find(keys_.begin(), keys_.end(), PolledKey{std::string(key), 0});
   if (found == keys_.end()) return false;
   keys_.erase(found);
   return true;
@@ -517,6 +598,7 @@ int CursesTerminal::Backend::Exec(const std::string& path) {
   // without the shell's screen flashing up in between.
   curs_set(1);
   reset_shell_mode();
+  WriteToTerminal(kBracketedPasteOff);
   WriteToTerminal(Capability("Se"));
   std::fflush(stdout);
   const std::size_t slash = path.rfind('/');
@@ -528,6 +610,7 @@ int CursesTerminal::Backend::Exec(const std::string& path) {
   const int error = errno;
   signals_.AfterFailedExec();
   reset_prog_mode();
+  WriteToTerminal(kBracketedPasteOn);
   cursorVisible_ = -1;
   cursorStyle_ = -1;
   fullRedraw_ = true;
@@ -561,7 +644,7 @@ CursesTerminal::~CursesTerminal() {
 }
 
 void CursesTerminal::Present(const ScreenModel& screen) { backend_->Present(screen); }
-std::string CursesTerminal::PollKey() { return backend_->PollKey(); }
+PolledKey CursesTerminal::PollKey() { return backend_->PollKey(); }
 void CursesTerminal::WaitForKey(double maxSeconds) { backend_->WaitForKey(maxSeconds); }
 Terminal::WaitEnd CursesTerminal::WaitForDescriptor(int fd, short events, std::string_view stopKey,
                                                     double maxSeconds) {

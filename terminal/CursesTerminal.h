@@ -20,7 +20,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
   void Present(const ScreenModel& screen) override;
-  std::string PollKey() override;
+  PolledKey PollKey() override;
   void WaitForKey(double maxSeconds) override;
   WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey,
                             double maxSeconds) override;

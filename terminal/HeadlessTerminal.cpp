@@ -38,12 +38,26 @@ long long DayNumber(int year, int month, int day) {
 
 }  // namespace
 
-HeadlessTerminal::HeadlessTerminal() { SetClock(2026, 12, 12, 10, 0, 0); }
+HeadlessTerminal::HeadlessTerminal() : pasteDecoder_(127, std::chrono::milliseconds(50)) {
+  SetClock(2026, 12, 12, 10, 0, 0);
+}
 
-void HeadlessTerminal::TypeKeys(const std::string& key) { script_.push_back(key); }
+void HeadlessTerminal::TypeKeys(const std::string& key) { script_.push_back(PolledKey{key}); }
 
 void HeadlessTerminal::TypeText(const std::string& characters) {
-  for (char c : characters) script_.push_back(std::string(1, c));
+  for (char c : characters) script_.push_back(PolledKey{std::string(1, c)});
+}
+
+void HeadlessTerminal::Paste(std::string_view bytes) {
+  // The paste's clock is its own: the whole paste arrives at once, and an
+  // unfinished character at its end is given up on straight away.
+  const KeyDecoder::TimePoint arrival{};
+  pasteDecoder_.Feed("\x1b[200~", arrival);
+  pasteDecoder_.Feed(bytes, arrival);
+  pasteDecoder_.Feed("\x1b[201~", arrival);
+  while (auto event = pasteDecoder_.Next(arrival + std::chrono::hours(1))) {
+    script_.push_back(PolledKey{event->key, event->paste});
+  }
 }
 
 void HeadlessTerminal::AdvanceClock(double seconds) { script_.push_back(ClockStep{seconds}); }
@@ -82,7 +96,7 @@ int HeadlessTerminal::BellCount() const {
 
 bool HeadlessTerminal::KeysLeft() const {
   for (const Step& step : script_) {
-    if (std::holds_alternative<std::string>(step)) return true;
+    if (std::holds_alternative<PolledKey>(step)) return true;
   }
   return false;
 }
@@ -92,10 +106,10 @@ void HeadlessTerminal::Present(const ScreenModel& screen) {
   history_.push_back(screen);
 }
 
-std::string HeadlessTerminal::PollKey() {
+PolledKey HeadlessTerminal::PollKey() {
   TakeSignal();
-  if (script_.empty() || !std::holds_alternative<std::string>(script_.front())) return "";
-  std::string key = std::get<std::string>(script_.front());
+  if (script_.empty() || !std::holds_alternative<PolledKey>(script_.front())) return {};
+  PolledKey key = std::get<PolledKey>(script_.front());
   script_.pop_front();
   return key;
 }
@@ -132,8 +146,8 @@ Terminal::WaitEnd HeadlessTerminal::WaitForDescriptor(int fd, short events,
       Advance(left);
       return WaitEnd::TimedOut;
     }
-    if (auto* key = std::get_if<std::string>(&*step)) {
-      if (*key == stopKey) {
+    if (auto* key = std::get_if<PolledKey>(&*step)) {
+      if (key->text == stopKey && key->paste == 0) {
         script_.erase(step);
         return WaitEnd::StopKeyTyped;
       }
@@ -159,7 +173,7 @@ Terminal::WaitEnd HeadlessTerminal::WaitForDescriptor(int fd, short events,
 }
 
 void HeadlessTerminal::DiscardTypedKeys() {
-  while (!script_.empty() && std::holds_alternative<std::string>(script_.front())) {
+  while (!script_.empty() && std::holds_alternative<PolledKey>(script_.front())) {
     script_.pop_front();
   }
 }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "KeyDecoder.h"
 #include "ScreenModel.h"
 #include "Terminal.h"
 
@@ -44,6 +45,9 @@ class HeadlessTerminal : public Terminal {
   // when the program next waits for a key.
   void TypeKeys(const std::string& key);       // one key text
   void TypeText(const std::string& characters);  // one key per character
+  // What the terminal sends for a bracketed paste of these bytes, decoded as
+  // a real terminal's bytes are.
+  void Paste(std::string_view bytes);
   void AdvanceClock(double seconds);            // as a script step
   // As a script step: the process is asked to end by this signal, which the
   // next wait or key read raises as TerminationRequested.
@@ -64,7 +68,7 @@ class HeadlessTerminal : public Terminal {
   void FailExecWith(int error) { execError_ = error; }
 
   void Present(const ScreenModel& screen) override;
-  std::string PollKey() override;
+  PolledKey PollKey() override;
   void WaitForKey(double maxSeconds) override;
   WaitEnd WaitForDescriptor(int fd, short events, std::string_view stopKey,
                             double maxSeconds) override;
@@ -84,7 +88,7 @@ class HeadlessTerminal : public Terminal {
   struct SignalStep {
     int signal;
   };
-  using Step = std::variant<std::string, ClockStep, SignalStep>;
+  using Step = std::variant<PolledKey, ClockStep, SignalStep>;
 
   void Advance(double seconds);
   // Raises the signal at the front of the script, if one is there.
@@ -98,6 +102,7 @@ class HeadlessTerminal : public Terminal {
   double secondsIntoDay_ = 0;
   double elapsed_ = 0;
   int execError_ = 0;
+  KeyDecoder pasteDecoder_;
 };
 
 }  // namespace clubdex

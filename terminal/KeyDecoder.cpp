@@ -14,11 +14,26 @@ constexpr std::size_t kLongestSequence = 32;
 
 enum class Outcome { Key, Drop, Partial };
 
+// The bracketed paste marks: what lies between them was pasted, not typed.
+enum class PasteMark { None, Start, End };
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// A paste whose end mark has not come after this much silence is taken as
+// ended, so that a terminal that lost the mark cannot turn all later typing
+// into pasted text.
+constexpr std::chrono::seconds kPasteStall{1};
+
+// Terminal reports in strings (OSC, DCS, APC, PM) run until BEL or ST and may
+// be long; one that runs longer than this unterminated is garbage.
+constexpr std::size_t kLongestString = 4096;
+
 // The result of decoding the start of the undecoded bytes.
 struct Match {
   Outcome outcome = Outcome::Partial;
   std::size_t length = 0;
   KeyEvent event;
+  PasteMark mark = PasteMark::None;
 };
 
 const Match kPartial{};
@@ -28,6 +43,7 @@ Match KeyMatch(std::size_t length, std::string key) {
 }
 Match Refused(std::size_t length) { return {Outcome::Key, length, {"", true}}; }
 Match Drop(std::size_t length) { return {Outcome::Drop, length, {}}; }
+Match Mark(std::size_t length, PasteMark mark) { return {Outcome::Drop, length, {}, mark}; }
 
 std::string ScanKey(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
@@ -233,6 +249,11 @@ Match DecodeLinuxFunctionKey(std::string_view in) {
 // ESC [ parameters intermediates final.
 Match DecodeCsi(std::string_view in) {
   if (in.size() > 2 && in[2] == '[') return DecodeLinuxFunctionKey(in);
+  // An X10 mouse report: CSI M and three bytes of button and position, any
+  // values, none of them a key.
+  if (in.size() > 2 && in[2] == 'M') return in.size() < 6 ? kPartial : Drop(6);
+  if (in.starts_with(kPasteStart)) return Mark(kPasteStart.size(), PasteMark::Start);
+  if (in.starts_with(kPasteEnd)) return Mark(kPasteEnd.size(), PasteMark::End);
   std::size_t i = 2;
   while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
   const std::string_view parameters = in.substr(2, i - 2);
@@ -254,7 +275,7 @@ Match DecodeSs3(std::string_view in) {
   std::size_t i = 2;
   int modifierParameter = 0;
   while (i < in.size() && in[i] >= '0' && in[i] <= '9') {
-    modifierParameter = modifierParameter * 10 + (in[i] - '0');
+    if (modifierParameter < 10000) modifierParameter = modifierParameter * 10 + (in[i] - '0');
     if (++i > kLongestSequence) return Drop(i);
   }
   if (i >= in.size()) return kPartial;
@@ -272,11 +293,64 @@ Match DecodeSs3(std::string_view in) {
   return Drop(i + 1);
 }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC) and ESC ^ (PM) open a string that
+// terminals send as replies (colours, capabilities); it ends with BEL or ST
+// (ESC \\). An Esc inside that is not ST ends the string and starts the next
+// sequence. Alt+Shift+P arrives as ESC P too, so ESC P opens a string only
+// when a parameter byte follows, as in every DCS reply.
+bool OpensString(std::string_view in) {
+  const char c = in[1];
+  if (c == ']' || c == '_' || c == '^') return true;
+  return c == 'P' && in.size() > 2 && in[2] >= 0x20 && in[2] <= 0x3F;
+}
+
+Match DecodeControlString(std::string_view in) {
+  for (std::size_t i = 2; i < in.size(); ++i) {
+    if (in[i] == '\a') return Drop(i + 1);
+    if (in[i] != kEsc) continue;
+    if (i + 1 >= in.size()) return kPartial;
+    return Drop(in[i + 1] == '\\' ? i + 2 : i);
+  }
+  return in.size() > kLongestString ? Drop(in.size()) : kPartial;
+}
+
 Match DecodeEscape(std::string_view in) {
   if (in.size() < 2) return kPartial;
   if (in[1] == '[') return DecodeCsi(in);
   if (in[1] == 'O') return DecodeSs3(in);
+  if (OpensString(in)) return DecodeControlString(in);
   return DecodeAlt(in);
+}
+
+bool IsPastableCode(unsigned char code) { return code >= 32 && code != 127; }
+
+// Between the paste marks every byte is text: characters are taken as they
+// are, and control codes (line ends, Tab, Esc) and escape sequences are
+// refused, so that nothing pasted can act as a key.
+Match DecodePasted(std::string_view in) {
+  const auto byte = static_cast<unsigned char>(in[0]);
+  if (byte == kEsc) {
+    if (in.starts_with(kPasteEnd)) return Mark(kPasteEnd.size(), PasteMark::End);
+    if (kPasteEnd.starts_with(in)) return kPartial;
+    // A sequence inside a paste never reaches past the next Esc, which may
+    // begin the end mark (an X10 mouse report would take any three bytes).
+    const std::size_t nextEsc = in.find(kEsc, 1);
+    const Match sequence = DecodeEscape(in.substr(0, nextEsc));
+    if (sequence.outcome == Outcome::Partial) {
+      return nextEsc == std::string_view::npos ? kPartial : Refused(nextEsc);
+    }
+    // A second start mark inside a paste changes nothing.
+    if (sequence.mark == PasteMark::Start) return Drop(sequence.length);
+    return Refused(sequence.length);
+  }
+  if (byte >= 0x80) {
+    Match character = DecodeUtf8(in);
+    if (character.outcome != Outcome::Key || character.event.refused) return character;
+    const auto code = static_cast<unsigned char>(character.event.key[0]);
+    return IsPastableCode(code) ? character : Refused(character.length);
+  }
+  if (!IsPastableCode(byte)) return Refused(1);
+  return KeyMatch(1, std::string(1, static_cast<char>(byte)));
 }
 
 // A sequence that stopped short: what the user most likely typed.
@@ -294,6 +368,7 @@ KeyDecoder::KeyDecoder(unsigned char eraseChar, std::chrono::milliseconds escDel
 
 void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
   if (bytes.empty()) return;
+  EndStuckPaste(now);
   if (start_ > 4096 && start_ * 2 > buffer_.size()) {
     buffer_.erase(0, start_);
     start_ = 0;
@@ -307,7 +382,9 @@ std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
     const std::string_view in = Pending();
     const auto byte = static_cast<unsigned char>(in[0]);
     Match match;
-    if (byte == kEsc) {
+    if (inPaste_) {
+      match = DecodePasted(in);
+    } else if (byte == kEsc) {
       match = DecodeEscape(in);
     } else if (byte >= 0x80) {
       match = DecodeUtf8(in);
@@ -325,13 +402,18 @@ std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
     if (match.outcome == Outcome::Partial) {
       // A terminal sends a key's whole sequence in one write, so an Esc that
       // ends the input read so far is the Esc key: waiting would only make a
-      // listing's single poll miss it. Longer unfinished sequences wait.
-      const bool loneEsc = in.size() == 1 && byte == kEsc;
+      // listing's single poll miss it. Longer unfinished sequences wait, and
+      // so does an Esc inside a paste, which may start the paste's end mark.
+      const bool loneEsc = !inPaste_ && in.size() == 1 && byte == kEsc;
       if (!loneEsc && now - lastArrival_ < escDelay_) return std::nullopt;
-      match = ResolveStalled(in);
+      match = inPaste_ ? Refused(in.size()) : ResolveStalled(in);
     }
     Consume(match.length);
-    if (match.outcome == Outcome::Key) return match.event;
+    if (match.mark == PasteMark::Start && !inPaste_) ++pasteCount_;
+    if (match.mark != PasteMark::None) inPaste_ = match.mark == PasteMark::Start;
+    if (match.outcome != Outcome::Key) continue;
+    if (inPaste_) match.event.paste = pasteCount_;
+    return match.event;
   }
   return std::nullopt;
 }
@@ -344,6 +426,10 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
 void KeyDecoder::Clear() {
   buffer_.clear();
   start_ = 0;
+}
+
+void KeyDecoder::EndStuckPaste(TimePoint now) {
+  if (inPaste_ && start_ == buffer_.size() && now - lastArrival_ >= kPasteStall) inPaste_ = false;
 }
 
 std::string_view KeyDecoder::Pending() const {

@@ -14,6 +14,9 @@ struct KeyEvent {
   // A typed character that code page 437 does not have, or bytes that are no
   // character at all: the key text is empty and the caller sounds the bell.
   bool refused = false;
+  // Which bracketed paste the key came from, counting from 1; 0 for a key
+  // typed. A pasted key is a character (32-255 but 127) or refused.
+  int paste = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 
@@ -28,6 +31,9 @@ class KeyDecoder {
   // long an Esc must stand alone before it counts as the Esc key.
   KeyDecoder(unsigned char eraseChar, std::chrono::milliseconds escDelay);
 
+  // Bytes as the terminal sent them. A bracketed paste still open when
+  // bytes come after a second of silence counts as ended: its end mark was
+  // lost.
   void Feed(std::string_view bytes, TimePoint now);
 
   // The next key, if one is complete. A lone Esc at the end of the input is
@@ -46,12 +52,15 @@ class KeyDecoder {
  private:
   std::string_view Pending() const;
   void Consume(std::size_t length);
+  void EndStuckPaste(TimePoint now);
 
   unsigned char erase_;
   std::chrono::milliseconds escDelay_;
   std::string buffer_;
   std::size_t start_ = 0;  // bytes of buffer_ before this are decoded
   TimePoint lastArrival_{};
+  bool inPaste_ = false;
+  int pasteCount_ = 0;
 };
 
 }  // namespace clubdex

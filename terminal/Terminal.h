@@ -22,6 +22,16 @@ struct ClockReading {
   int hundredths = 0;
 };
 
+// A key as the backend hands it over. A key that came in a bracketed paste
+// carries the paste's number (from 1); its text is then one character, or
+// empty for a part of the paste that was no character (a line end, a
+// control code), which the console drops.
+struct PolledKey {
+  std::string text;
+  int paste = 0;
+  bool operator==(const PolledKey&) const = default;
+};
+
 // What the console layer needs from the outside world. A real terminal
 // backend and a headless one for tests implement it.
 class Terminal {
@@ -33,8 +43,8 @@ class Terminal {
   virtual void Present(const ScreenModel& screen) = 0;
 
   // The next key as a key text (one character, or code 0 and a scan code),
-  // or the empty text at once when none is waiting.
-  virtual std::string PollKey() = 0;
+  // or the empty text and no paste at once when none is waiting.
+  virtual PolledKey PollKey() = 0;
 
   // Blocks until a key is waiting or maxSeconds have passed. A negative
   // maxSeconds waits for a key without a time limit.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Failure.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
@@ -49,6 +52,41 @@ TEST_F(ConsoleTest, ReadKeyReturnsAtOnceAndLeavesKeyAsTyped) {
   terminal.TypeKeys("a");
   EXPECT_EQ(console.ReadKey(), std::string("\0\x47", 2));
   EXPECT_EQ(console.ReadKey(), "a");
+}
+
+TEST_F(ConsoleTest, PasteIsDroppedWhereKeysDecideWithOneBell) {
+  terminal.Paste("y\r\n");
+  terminal.TypeKeys("n");
+  EXPECT_EQ(console.ReadKey(), "n");
+  EXPECT_EQ(terminal.BellCount(), 1);
+  EXPECT_EQ(console.ReadKey(), "");
+}
+
+TEST_F(ConsoleTest, PasteIsTypedIntoAFieldLosingControlCodesWithOneBell) {
+  terminal.Paste("a\r\n\tb");
+  terminal.TypeKeys("\r");
+  const std::vector<std::string> expected{"a", "b", "\r", ""};
+  for (const std::string& key : expected) EXPECT_EQ(console.ReadEditingKey(), key);
+  EXPECT_EQ(terminal.BellCount(), 1);
+}
+
+TEST_F(ConsoleTest, EachPasteRingsTheBellAtMostOnceTypedKeysAlways) {
+  terminal.Paste("ab");
+  terminal.TypeKeys("c");
+  terminal.Paste("\r");
+  const struct {
+    std::string key;
+    int beeps;
+    int bellsAfter;
+  } steps[] = {{"a", 2, 1}, {"b", 1, 1}, {"c", 2, 3}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    EXPECT_EQ(console.ReadEditingKey(), step.key);
+    for (int i = 0; i < step.beeps; ++i) console.Beep();
+    EXPECT_EQ(terminal.BellCount(), step.bellsAfter);
+  }
+  EXPECT_EQ(console.ReadEditingKey(), "");
+  EXPECT_EQ(terminal.BellCount(), 4);
 }
 
 TEST_F(ConsoleTest, TimeTextRoundsToNearestSecondAndWraps) {

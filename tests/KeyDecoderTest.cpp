@@ -11,6 +11,7 @@ namespace clubdex {
 
 void PrintTo(const KeyEvent& event, std::ostream* out) {
   *out << (event.refused ? "refused" : testing::PrintToString(event.key));
+  if (event.paste != 0) *out << " pasted " << event.paste;
 }
 
 namespace {
@@ -157,8 +158,10 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedSilently) {
       {"unknown number", "\x1b[99~x", Keys({"x"})},
       {"focus report", "\x1b[Ix", Keys({"x"})},
       {"device attributes report", "\x1b[?1;2cx", Keys({"x"})},
-      {"bracketed paste mark", "\x1b[200~x", Keys({"x"})},
+      {"paste end mark outside a paste", "\x1b[201~x", Keys({"x"})},
       {"keypad 5", "\x1bOEx", Keys({"x"})},
+      {"SS3 with a number too big for a modifier", "\x1bO88888888888885\x0bx",
+       Keys({"\x0b", "x"})},
       {"Alt+!", "\x1b!x", Keys({"x"})},
       {"Alt+e acute", "\x1b\xC3\xA9x", Keys({"x"})},
       {"control byte inside", "\x1b[1\rx", Keys({"\r", "x"})},
@@ -205,6 +208,9 @@ TEST(KeyDecoder, SequenceSplitAnywhereWaitsForItsRest) {
       {"\x1b[[A", Scan(59)},
       {"\x1bOP", Scan(59)},
       {"\xE2\x96\x91", "\xB0"},
+      {"\x1b[M !!x", "x"},
+      {"\x1b[<0;12;5Mx", "x"},
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\x", "x"},
   };
   for (const auto& c : cases) {
     // An Esc read on its own is the Esc key at once (LoneEscIsTakenAtOnce).
@@ -229,6 +235,7 @@ TEST(KeyDecoder, StalledInputIsGivenUpAfterTheDelay) {
       {"Alt+Shift+O", "\x1bO", {}, Keys({Scan(24)})},
       {"unfinished CSI", "\x1b[1;5", {}, Keys({"1", ";", "5"})},
       {"unfinished UTF-8", "\xE2\x96", {}, {kRefused}},
+      {"unfinished X10 mouse report", "\x1b[M !", {}, Keys({"M", " ", "!"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +314,98 @@ TEST(KeyDecoder, LongPasteInPieces) {
   }
   EXPECT_EQ(events, expected);
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace clubdex
+
+namespace clubdex {
+namespace {
+
+TEST(KeyDecoder, TerminalReportsAreDroppedWhole) {
+  CheckCases({
+      {"X10 mouse report", "\x1b[M !!x", Keys({"x"})},
+      {"X10 mouse report far right", "\x1b[M\xff\xc3\xa9x", Keys({"x"})},
+      {"SGR mouse press and release", "\x1b[<0;12;5M\x1b[<0;12;5mx", Keys({"x"})},
+      {"urxvt mouse report", "\x1b[32;12;5Mx", Keys({"x"})},
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\ax", Keys({"x"})},
+      {"OSC colour reply ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\x", Keys({"x"})},
+      {"DCS capability reply", "\x1bP1+r524742=382F382F38\x1b\\x", Keys({"x"})},
+      {"APC reply", "\x1b_Gi=1;OK\x1b\\x", Keys({"x"})},
+      {"PM string", "\x1b^note\ax", Keys({"x"})},
+      {"string cut short by a key", "\x1b]11;rgb\x1b[Ax", Keys({Scan(72), "x"})},
+  });
+}
+
+TEST(KeyDecoder, OverlongUnterminatedStringIsDropped) {
+  const std::string report = "\x1b]52;c;" + std::string(5000, 'A');
+  KeyDecoder decoder(127, kDelay);
+  decoder.Feed(report, kStart);
+  EXPECT_EQ(Drain(decoder, kStart), std::vector<KeyEvent>{});
+  decoder.Feed("x", kStart);
+  EXPECT_EQ(Drain(decoder, kStart), Keys({"x"}));
+}
+
+KeyEvent PastedKey(std::string text, int paste) { return {std::move(text), false, paste}; }
+KeyEvent PastedRefusal(int paste) { return {"", true, paste}; }
+
+TEST(KeyDecoder, BracketedPasteIsTextNeverKeys) {
+  CheckCases({
+      {"characters are pasted",
+       "a\x1b[200~b\xC3\xA9\x1b[201~c",
+       {{"a", false}, PastedKey("b", 1), PastedKey("\x82", 1), {"c", false}}},
+      {"line ends, Tab and control codes are refused",
+       "\x1b[200~\r\n\t\x03\x7f\x1b[201~",
+       {PastedRefusal(1), PastedRefusal(1), PastedRefusal(1), PastedRefusal(1),
+        PastedRefusal(1)}},
+      {"escape sequences and a lone Esc are refused whole",
+       "\x1b[200~\x1b[A\x1b[15~\x1b\r\x1b[201~",
+       {PastedRefusal(1), PastedRefusal(1), PastedRefusal(1), PastedRefusal(1)}},
+      {"characters that are control codes in code page 437",
+       "\x1b[200~\xE2\x98\xBA\xE2\x8C\x82\x1b[201~",
+       {PastedRefusal(1), PastedRefusal(1)}},
+      {"a character code page 437 lacks", "\x1b[200~\xE2\x82\xAC\x1b[201~", {PastedRefusal(1)}},
+      {"a sequence cut short by the end mark",
+       "\x1b[200~\x1b[M\x1b[201~x\x1b[200~\x1b]1\x1b[201~y",
+       {PastedRefusal(1), {"x", false}, PastedRefusal(2), {"y", false}}},
+      {"pastes are numbered",
+       "\x1b[200~a\x1b[201~\x1b[200~\x1b[200~b\x1b[201~",
+       {PastedKey("a", 1), PastedKey("b", 2)}},
+  });
+}
+
+TEST(KeyDecoder, PasteEndMarkSplitAnywhere) {
+  const std::string bytes = "\x1b[200~a\x1b[201~b";
+  const std::vector<KeyEvent> expected{PastedKey("a", 1), {"b", false}};
+  // An Esc that ends the bytes read so far is the Esc key at once, so the
+  // splits start after the start mark's Esc.
+  for (std::size_t split = 2; split < bytes.size(); ++split) {
+    SCOPED_TRACE(testing::Message() << "split at " << split);
+    KeyDecoder decoder(127, kDelay);
+    decoder.Feed(bytes.substr(0, split), kStart);
+    auto events = Drain(decoder, kStart + 40ms);
+    decoder.Feed(bytes.substr(split), kStart + 80ms);
+    auto more = Drain(decoder, kStart + 80ms);
+    events.insert(events.end(), more.begin(), more.end());
+    EXPECT_EQ(events, expected);
+  }
+}
+
+TEST(KeyDecoder, PasteWithoutItsEndMarkEndsAfterASecondOfSilence) {
+  KeyDecoder decoder(127, kDelay);
+  decoder.Feed("\x1b[200~a", kStart);
+  EXPECT_EQ(Drain(decoder, kStart), std::vector<KeyEvent>{PastedKey("a", 1)});
+  decoder.Feed("b", kStart + 500ms);
+  EXPECT_EQ(Drain(decoder, kStart + 500ms), std::vector<KeyEvent>{PastedKey("b", 1)});
+  decoder.Feed("\r", kStart + 1600ms);
+  EXPECT_EQ(Drain(decoder, kStart + 1600ms), Keys({"\r"}));
+}
+
+TEST(KeyDecoder, StalledEndMarkInsideAPasteIsRefused) {
+  KeyDecoder decoder(127, kDelay);
+  decoder.Feed("\x1b[200~a\x1b[20", kStart);
+  EXPECT_EQ(Drain(decoder, kStart), std::vector<KeyEvent>{PastedKey("a", 1)});
+  EXPECT_EQ(Drain(decoder, kStart + kDelay), std::vector<KeyEvent>{PastedRefusal(1)});
 }
 
 }  // namespace

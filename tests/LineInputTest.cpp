@@ -50,6 +50,15 @@ TEST_F(LineInputTest, PlainFormReturnsTextAsTyped) {
   EXPECT_EQ(console.CursorColumn(), 1);
 }
 
+TEST_F(LineInputTest, PasteIsTypedWithoutItsLineEndsAndNeverEndsTheLine) {
+  console.LocateCursor(10, 1);
+  terminal.Paste("SMITH\r\nJOHN\x03\r\n");
+  terminal.TypeKeys(std::string(kEnterKey));
+  EXPECT_EQ(ReadLine(console, "Find: "), "SMITHJOHN");
+  EXPECT_EQ(terminal.BellCount(), 1);
+  EXPECT_FALSE(terminal.KeysLeft());
+}
+
 TEST_F(LineInputTest, TextEndingOnColumn80MovesDownOneRowOnly) {
   console.LocateCursor(5, 1);
   terminal.TypeText(std::string(76, 'x') + "\r");

@@ -190,6 +190,30 @@ TEST_F(PlayerFormTest, AnswerNStoresNothingAndKeepsTheTexts) {
   EXPECT_EQ(terminal.Presented().At(5, 38).background, 7);  // being edited
 }
 
+// A paste of many lines is text for the field being edited: its line ends
+// neither end the field nor answer the question that stores the player.
+TEST_F(PlayerFormTest, PasteOfManyLinesNeitherLeavesAFieldNorAnswers) {
+  std::string lines;
+  for (int i = 1; i <= 100; ++i) lines += "p" + std::to_string(i) + "\r\n";
+  StartAddForm();
+  terminal.TypeKeys(kEnter);
+  terminal.Paste(lines);
+  terminal.TypeKeys(kEnter);
+  terminal.Paste(lines);
+  terminal.TypeKeys(std::string{'\0', 81});  // PgDn to the last field
+  terminal.Paste(lines);
+  terminal.TypeKeys(kEnter);
+  terminal.Paste("y\r\nY\r\n");
+  RunProgram();
+  EXPECT_EQ(DataFile(), "");
+  EXPECT_NE(Row(23).find("Is this correct and ready to put in file?"), std::string::npos);
+  EXPECT_EQ(RowSpan(terminal.Presented(), 5, 38, 62), "P1P2P3P4P5P6P7P8P9P10P11P");
+  EXPECT_EQ(RowSpan(terminal.Presented(), 6, 38, 62), "p1p2p3p4p5p6p7p8p9p10p11p");
+  EXPECT_EQ(RowSpan(terminal.Presented(), 15, 38, 67), "p1p2p3p4p5p6p7p8p9p10p11p12p13");
+  // One bell for each paste, however much of it was lost.
+  EXPECT_EQ(terminal.BellCount(), 4);
+}
+
 // Which row the form edits after a sequence of keys, in either mode.
 TEST_F(PlayerFormTest, NavigationBetweenFields) {
   const std::string up(kUpKey), down(kDownKey), pgUp(kPgUpKey), pgDn(kPgDnKey);

@@ -256,7 +256,7 @@ TEST_F(HoldingCommandTest, EscStopsTheJobAndEndsTheCommandWithItsChildren) {
     }
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(EndsWithinASecond(child));
-    EXPECT_EQ(terminal.PollKey(), "x");  // typed while printing, kept for the program
+    EXPECT_EQ(terminal.PollKey().text, "x");  // typed while printing, kept for the program
     EXPECT_FALSE(terminal.KeysLeft());
   }
 }
@@ -284,8 +284,8 @@ TEST_F(SystemPrinterPortTest, KeysTypedWhileACommandRunsStayForTheProgram) {
   port.Send("LINE\r\n");
   port.FinishJob();
   EXPECT_EQ(ReadFileBytes(dir / "out"), "LINE\r\n");
-  EXPECT_EQ(terminal.PollKey(), "a");
-  EXPECT_EQ(terminal.PollKey(), "b");
+  EXPECT_EQ(terminal.PollKey().text, "a");
+  EXPECT_EQ(terminal.PollKey().text, "b");
 }
 
 TEST(PrinterStopTest, StoppedJobLeavesTheHeadAtTheLineStart) {

@@ -22,7 +22,7 @@ constexpr double kDelayBeforeKeyWait = 0.5;
   Terminal& terminal = console.Backend();
   terminal.Sleep(kDelayBeforeKeyWait);
   terminal.DiscardTypedKeys();
-  while (terminal.PollKey().empty()) terminal.WaitForKey(-1);
+  while (terminal.PollKey().text.empty()) terminal.WaitForKey(-1);
   console.PutText("", true);
   console.Present();
   ExitThrough(terminal, kFailureExitStatus);

@@ -121,7 +121,7 @@ class FieldEdit {
   // The clock in the banner is deliberately not kept running here.
   std::string NextKey() {
     for (;;) {
-      std::string key = console_.ReadKey();
+      std::string key = console_.ReadEditingKey();
       if (!key.empty()) return key;
       console_.WaitForKey();
     }

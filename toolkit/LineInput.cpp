@@ -67,7 +67,7 @@ class LineEditor {
 
   std::string NextKey() {
     for (;;) {
-      std::string key = console_.ReadKey();
+      std::string key = console_.ReadEditingKey();
       if (!key.empty()) return key;
       console_.WaitForKey();
     }

@@ -4,9 +4,11 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "CursesTerminal.h"
 #include "ProgramHandOver.h"
+#include "TerminalRefused.h"
 
 namespace clubdex {
 
@@ -16,7 +18,14 @@ int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
   if (auto status = CheckCommandLine(argc, argv, program, onTerminal, std::cout, std::cerr)) {
     return *status;
   }
-  CursesTerminal terminal;
+  std::optional<CursesTerminal> opened;
+  try {
+    opened.emplace();
+  } catch (const TerminalRefused& refusal) {
+    std::cerr << program.name << ": " << refusal.what() << '\n';
+    return 1;
+  }
+  CursesTerminal& terminal = *opened;
   Console console(terminal);
   std::vector<std::filesystem::path> programDirectories{"."};
   if (auto own = RunningProgramDirectory()) programDirectories.push_back(*own);
@@ -26,7 +35,7 @@ int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
     // Only a failure inside the failure report itself gets here.
     terminal.Exit(1);
   }
-  terminal.Exit(0);
+  ExitThrough(terminal, 0);
 }
 
 }  // namespace clubdex

@@ -151,6 +151,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
       {"HOME", EnvOr("HOME", "/")},
   };
   for (const auto& [name, value] : options.env) env[name] = value;
+  for (const std::string& name : options.unsetEnv) env.erase(name);
 
   // Everything the child needs is built before fork: only async-signal-safe
   // calls may follow it.
@@ -206,7 +207,7 @@ PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(o
   if (pidFd_ >= 0) fcntl(pidFd_, F_SETFD, FD_CLOEXEC);
 
   vt_ = vterm_new(rows_, cols_);
-  vterm_set_utf8(vt_, 1);
+  vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
   vterm_output_set_callback(vt_, &PtySessionCallbacks::Output, this);
   state_ = vterm_obtain_state(vt_);
   screen_ = vterm_obtain_screen(vt_);

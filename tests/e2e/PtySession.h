@@ -125,8 +125,13 @@ struct PtyOptions {
   std::filesystem::path workDir{};
   // Added to (or replacing) TERM, LANG, LC_ALL, PATH and HOME.
   std::vector<std::pair<std::string, std::string>> env{};
+  // Taken out of the program's environment, after env.
+  std::vector<std::string> unsetEnv{};
   int rows = 25;
   int cols = 80;
+  // A terminal of 8-bit characters instead of UTF-8. libvterm then shows
+  // bytes 160-255 through its G1 set, not as Latin-1: check those in Raw().
+  bool utf8 = true;
 };
 
 // A fresh empty directory, removed with its contents at the end.

@@ -273,7 +273,8 @@ TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
   ASSERT_TRUE(session->WaitForRow(22, "SMI is not on the roster - the nearest name is shown"));
   session->Send(" ");
   ASSERT_TRUE(session->WaitForRow(4, "Record Number: 3 of 3"));
-  EXPECT_EQ(session->Text(5, 38, 5), "SMITH");
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 5) == "SMITH"; },
+                                 "SMITH in the record"));
 }
 
 // An edit that changes nothing stores nothing new: the restriction typed for

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,9 +75,9 @@ class QuietTerminal : public HeadlessTerminal {
  public:
   void Present(const ScreenModel& screen) override { last_ = screen; }
 
-  std::string PollKey() override {
-    std::string key = HeadlessTerminal::PollKey();
-    if (!key.empty()) lastKey_ = key;
+  PolledKey PollKey() override {
+    PolledKey key = HeadlessTerminal::PollKey();
+    if (!key.text.empty()) lastKey_ = key.text;
     return key;
   }
 
@@ -121,19 +122,25 @@ void RunToEnd(Program program) {
   Violation("the program returned instead of ending");
 }
 
-// The fuzz input as keys: a byte 0 and the byte after it make a key with a
-// scan code, any other byte is a one-character key.
-inline std::vector<std::string> DecodeKeys(const std::uint8_t* data, std::size_t size,
-                                           std::size_t maxKeys) {
-  std::vector<std::string> keys;
-  for (std::size_t i = 0; i < size && keys.size() < maxKeys; ++i) {
-    if (data[i] == 0 && i + 1 < size) {
-      keys.push_back(std::string{'\0', static_cast<char>(data[++i])});
+// The fuzz input as a key script: a byte 0 and the byte after it make a key
+// with a scan code, any other byte is a one-character key. Scan code 0 is no
+// key: 0, 0 and a count n instead paste the n bytes that follow, as a
+// terminal with bracketed paste sends them.
+inline void TypeScript(HeadlessTerminal& terminal, const std::uint8_t* data, std::size_t size,
+                       std::size_t maxKeys) {
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < size && keys < maxKeys; ++i, ++keys) {
+    if (data[i] == 0 && i + 2 < size && data[i + 1] == 0) {
+      const std::size_t start = i + 3;
+      const std::size_t length = std::min<std::size_t>(data[i + 2], size - std::min(start, size));
+      terminal.Paste(std::string_view(reinterpret_cast<const char*>(data) + start, length));
+      i = start + length - 1;
+    } else if (data[i] == 0 && i + 1 < size) {
+      terminal.TypeKeys(std::string{'\0', static_cast<char>(data[++i])});
     } else {
-      keys.push_back(std::string(1, static_cast<char>(data[i])));
+      terminal.TypeKeys(std::string(1, static_cast<char>(data[i])));
     }
   }
-  return keys;
 }
 
 // Empty files under the names of the suite's other programs, so that a

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InstallProgramStubs(dir, {"ClubdexC", "ClubdexD", "StatisticsModule"});
 
   QuietTerminal terminal;
-  for (const std::string& key : DecodeKeys(data, size, kMaxKeys)) terminal.TypeKeys(key);
+  TypeScript(terminal, data, size, kMaxKeys);
   Console console(terminal);
   CapturedPrinterPort printer;
   RosterOptions options;
