@@ -1,3 +1,4 @@
+#include "ClubdexVersion.h"
 #include "CommentsProgram.h"
 #include "ProgramMain.h"
 

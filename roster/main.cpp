@@ -1,3 +1,4 @@
+#include "ClubdexVersion.h"
 #include "ProgramMain.h"
 #include "RosterProgram.h"
 
