@@ -49,8 +49,9 @@ test:
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Installs both programs side by side (they find each other there) with
-# their manual pages. CMake records every file it installs in
-# $(RELEASE_DIR)/install_manifest.txt, which is all that uninstall removes.
+# their manual pages. CMake records every file it installs, without DESTDIR,
+# in $(RELEASE_DIR)/install_manifest.txt, which is all that uninstall removes:
+# give uninstall the DESTDIR the install had.
 install:
 	@tools/ensure-packages run
 	@$(CONFIGURE) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -61,8 +62,9 @@ install:
 uninstall:
 	@test -f $(RELEASE_DIR)/install_manifest.txt || \
 	  { echo "make uninstall: no $(RELEASE_DIR)/install_manifest.txt, nothing was installed from here" >&2; exit 1; }
-	@while IFS= read -r file; do echo "-- Removing: $$file"; rm -f -- "$$file"; done \
-	  < $(RELEASE_DIR)/install_manifest.txt
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  echo "-- Removing: $(DESTDIR)$$file"; rm -f -- "$(DESTDIR)$$file"; \
+	done < $(RELEASE_DIR)/install_manifest.txt
 
 # dpkg-buildpackage writes its results beside the source folder, so the
 # package is built from a copy of the tree in $(DEB_DIR)/src and lands in
@@ -72,7 +74,7 @@ deb:
 	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
 	@tar -cf - --exclude-vcs --exclude='./build*' --exclude='./obj-*' --exclude=./data \
 	  --exclude=./$(DEB_DIR) . | tar -xf - -C $(DEB_DIR)/src
-	@cd $(DEB_DIR)/src && dpkg-buildpackage -us -uc -b
+	@cd $(DEB_DIR)/src && dpkg-buildpackage -us -uc -b -j$(JOBS)
 	@ls $(DEB_DIR)/*.deb
 	@if command -v lintian > /dev/null; then lintian $(DEB_DIR)/*.deb; fi
 
