@@ -1,5 +1,5 @@
 # make run    builds the two programs and starts the roster program in data/
-# make test   builds Clubdex with its tests and runs every test
+# make test   builds Clubdex with its tests and runs every test (make build: no run)
 # make install / uninstall   a stripped Release build under PREFIX (DESTDIR honoured)
 # make deb    the Debian package, in build-deb/
 # make bench  benchmarks and terminal measurements, written to bench/RESULTS.md
@@ -29,23 +29,25 @@ CONFIGURE = cmake -S . -DCLUBDEX_WERROR=$(WERROR)
 
 all: build
 
-# Only the two programs and the libraries they use: no test, benchmark or
-# harness, so that a first build on a fresh machine takes seconds.
+# The programs with the unit and end-to-end tests, for working on Clubdex.
 build:
-	@tools/ensure-packages run
-	@$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
-	  -DCLUBDEX_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC
-
-run: build
-	@mkdir -p data
-	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
-
-test:
 	@tools/ensure-packages test
 	@$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON \
 	  -DCLUBDEX_BENCH=OFF > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Only the two programs and the libraries they use, so that a first start on
+# a fresh machine takes seconds, not minutes. A build folder that make build
+# or make test configured keeps its tests.
+run:
+	@tools/ensure-packages run
+	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD_DIR) \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DCLUBDEX_BENCH=OFF > /dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC
+	@mkdir -p data
+	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
+
+test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Installs both programs side by side (they find each other there) with
