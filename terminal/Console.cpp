@@ -23,11 +23,7 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 std::string PlainForm(int number) {
-  // Appending rather than "-" + std::to_string(...): g++ 12 at -O3 warns
-  // falsely (-Wrestrict) inside that operator+.
-  std::string text(1, number < 0 ? '-' : ' ');
-  text += std::to_string(number < 0 ? -static_cast<long>(number) : number);
-  return text;
+  return (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -static_cast<long>(number) : number);
 }
 
 std::string PrintForm(int number) { return PlainForm(number) + " "; }
