@@ -1,36 +1,49 @@
-# make run   builds Clubdex and starts the roster program in data/
-# make test  builds Clubdex and runs every test
+# make run    builds the two programs and starts the roster program in data/
+# make test   builds Clubdex with its tests and runs every test (make build: no run)
+# make install / uninstall   a stripped Release build under PREFIX (DESTDIR honoured)
+# make deb    the Debian package, in build-deb/
+# make bench  benchmarks and terminal measurements, written to bench/RESULTS.md
 # make check-sanitize  runs every test built with ASan and UBSan
 # make fuzz-smoke      a short fixed-seed run of each fuzz target (clang)
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# CI sets WERROR=ON so that a new warning fails it; the users' build does not.
+WERROR ?= OFF
 
+RELEASE_DIR ?= build-release
+BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+DEB_DIR ?= build-deb
 CLANG_CXX ?= clang++-16
 FUZZ_RUNS ?= 20000
 
 PREFIX ?= /usr/local
-INSTALLED = bin/ClubdexM bin/ClubdexC share/man/man1/ClubdexM.1 share/man/man1/ClubdexC.1
+DESTDIR ?=
 
-.PHONY: all deps deps-checks configure build run test bench install uninstall check-sanitize fuzz-build fuzz-smoke clean
+CONFIGURE = cmake -S . -DCLUBDEX_WERROR=$(WERROR)
+
+.PHONY: all build run test bench bench-build install uninstall deb \
+        check-sanitize fuzz-build fuzz-smoke clean
 
 all: build
 
-deps:
-	@tools/ensure-packages
-
-deps-checks:
-	@tools/ensure-packages checks
-
-configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > /dev/null
-
-build: configure
+# The programs with the unit and end-to-end tests, for working on Clubdex.
+build:
+	@tools/ensure-packages test
+	@$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON \
+	  -DCLUBDEX_BENCH=OFF > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the two programs and the libraries they use, so that a first start on
+# a fresh machine takes seconds, not minutes. A build folder that make build
+# or make test configured keeps its tests.
+run:
+	@tools/ensure-packages run
+	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD_DIR) \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DCLUBDEX_BENCH=OFF > /dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC
 	@mkdir -p data
 	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
 
@@ -38,26 +51,51 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Installs both programs side by side (they find each other there) with
-# their manual pages; DESTDIR is honoured.
-install: build
-	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# their manual pages. CMake records every file it installs, without DESTDIR,
+# in $(RELEASE_DIR)/install_manifest.txt, which is all that uninstall removes:
+# give uninstall the DESTDIR the install had.
+install:
+	@tools/ensure-packages run
+	@$(CONFIGURE) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCLUBDEX_BENCH=OFF > /dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix $(PREFIX) --strip
 
 uninstall:
-	@for file in $(INSTALLED); do rm -f "$(DESTDIR)$(PREFIX)/$$file"; done
+	@test -f $(RELEASE_DIR)/install_manifest.txt || \
+	  { echo "make uninstall: no $(RELEASE_DIR)/install_manifest.txt, nothing was installed from here" >&2; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+	  echo "-- Removing: $(DESTDIR)$$file"; rm -f -- "$(DESTDIR)$$file"; \
+	done < $(RELEASE_DIR)/install_manifest.txt
 
-# Benchmarks and measurements of the real programs in a terminal, written to
-# bench/RESULTS.md.
-bench: deps
-	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@cmake --build build-release -j $(JOBS)
-	@bench/write-results build-release > bench/RESULTS.md
+# dpkg-buildpackage writes its results beside the source folder, so the
+# package is built from a copy of the tree in $(DEB_DIR)/src and lands in
+# $(DEB_DIR). The package's own build runs the tests.
+deb:
+	@tools/ensure-packages deb
+	@rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
+	@tar -cf - --exclude-vcs --exclude='./build*' --exclude='./obj-*' --exclude=./data \
+	  --exclude=./$(DEB_DIR) . | tar -xf - -C $(DEB_DIR)/src
+	@cd $(DEB_DIR)/src && dpkg-buildpackage -us -uc -b -j$(JOBS)
+	@ls $(DEB_DIR)/*.deb
+	@if command -v lintian > /dev/null; then lintian $(DEB_DIR)/*.deb; fi
+
+bench-build:
+	@tools/ensure-packages bench
+	@$(CONFIGURE) -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCLUBDEX_BENCH=ON > /dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+
+bench: bench-build
+	@bench/write-results $(BENCH_DIR) > bench/RESULTS.md
 	@cat bench/RESULTS.md
 
 # Reports go to files (see tests/fuzz/SanitizerDefaults.cpp): any file there
 # fails the check, also one from a program a test ran in a terminal.
-check-sanitize: deps-checks
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
-	  -DCLUBDEX_SANITIZE=ON > /dev/null
+check-sanitize:
+	@tools/ensure-packages checks
+	@$(CONFIGURE) -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
+	  -DBUILD_TESTING=ON -DCLUBDEX_SANITIZE=ON > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@rm -rf $(SANITIZE_DIR)/sanitizer-logs && mkdir -p $(SANITIZE_DIR)/sanitizer-logs
 	@cd $(SANITIZE_DIR) && { ctest --output-on-failure -j $(JOBS); status=$$?; \
@@ -65,13 +103,14 @@ check-sanitize: deps-checks
 	    tail -n +1 sanitizer-logs/*; echo "check-sanitize: sanitizer reports above" >&2; exit 1; \
 	  fi; exit $$status; }
 
-fuzz-build: deps-checks
-	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
-	  -DCLUBDEX_FUZZ=ON > /dev/null
+fuzz-build:
+	@tools/ensure-packages checks
+	@$(CONFIGURE) -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX) \
+	  -DBUILD_TESTING=OFF -DCLUBDEX_FUZZ=ON > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target clubdex_fuzzers
 
 fuzz-smoke: fuzz-build
 	@tests/fuzz/run-smoke $(FUZZ_DIR)/tests/fuzz $(FUZZ_RUNS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(DEB_DIR)

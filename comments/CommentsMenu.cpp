@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ClubdexVersion.h"
 #include "CommentForm.h"
 #include "CommentListing.h"
 #include "CommentViewer.h"
@@ -11,7 +12,7 @@ namespace clubdex {
 
 namespace {
 
-constexpr std::string_view kVersionLine = "Clubdex manager's comments version 0.1";
+constexpr std::string_view kVersionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION;
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
 MenuDefinition CommentsMenuDefinition(CommentsState& state) {

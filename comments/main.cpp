@@ -1,3 +1,4 @@
+#include "ClubdexVersion.h"
 #include "CommentExchange.h"
 #include "CommentsProgram.h"
 #include "ExchangeCommands.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ClubdexVersion.h"
 #include "PlayerForm.h"
 #include "RosterBrowser.h"
 #include "RosterListing.h"
@@ -13,7 +14,7 @@ namespace clubdex {
 
 namespace {
 
-constexpr std::string_view kVersionLine = "Clubdex roster version 0.1";
+constexpr std::string_view kVersionLine = "Clubdex roster version " CLUBDEX_SHORT_VERSION;
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
 MenuDefinition RosterMenuDefinition(RosterState& state) {

@@ -1,3 +1,4 @@
+#include "ClubdexVersion.h"
 #include "ExchangeCommands.h"
 #include "PlayerExchange.h"
 #include "ProgramMain.h"

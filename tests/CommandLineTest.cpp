@@ -34,8 +34,12 @@ TEST(CommandLine, AnswersBeforeTheProgramStarts) {
               c.status);
     EXPECT_EQ(out.str().rfind(c.out, 0), 0u) << out.str();
     EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
-    if (*c.out == '\0') EXPECT_EQ(out.str(), "");
-    if (*c.err == '\0') EXPECT_EQ(err.str(), "");
+    if (*c.out == '\0') {
+      EXPECT_EQ(out.str(), "");
+    }
+    if (*c.err == '\0') {
+      EXPECT_EQ(err.str(), "");
+    }
   }
 }
 
