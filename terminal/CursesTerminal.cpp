@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -246,6 +247,10 @@ class CursesTerminal::Backend {
   void ReadTypedBytes();
   void DecodeKeys();
   bool TakeKey(std::string_view key);
+  // Reads keys and serves signals until done() holds or maxSeconds pass (a
+  // negative time: without limit), sleeping on the keyboard, the signals and
+  // the extra descriptor.
+  void TypeUntil(double maxSeconds, pollfd extra, const std::function<bool()>& done);
   // Sleeps until the time passes, a signal arrives, (with typing) input is
   // ready or the extra descriptor is. A negative time waits without limit.
   void WaitForEvent(double seconds, bool typing, pollfd extra = {-1, 0, 0});
@@ -526,21 +531,7 @@ PolledKey CursesTerminal::Backend::PollKey() {
 }
 
 void CursesTerminal::Backend::WaitForKey(double maxSeconds) {
-  const bool forever = maxSeconds < 0;
-  const auto end = SecondsFromNow(forever ? 0 : maxSeconds);
-  for (;;) {
-    ServiceSignals();
-    ReadTypedBytes();
-    DecodeKeys();
-    if (!keys_.empty()) return;
-    double wait = forever ? -1 : SecondsUntil(end);
-    if (!forever && wait <= 0) return;
-    if (auto deadline = decoder_.Deadline()) {
-      const double untilDeadline = std::max(0.0, SecondsUntil(*deadline));
-      wait = forever ? untilDeadline : std::min(wait, untilDeadline);
-    }
-    WaitForEvent(wait, true);
-  }
+  TypeUntil(maxSeconds, {-1, 0, 0}, [this] { return !keys_.empty(); });
 }
 
 bool CursesTerminal::Backend::TakeKey(std::string_view key) {
@@ -554,22 +545,37 @@ bool CursesTerminal::Backend::TakeKey(std::string_view key) {
 Terminal::WaitEnd CursesTerminal::Backend::WaitForDescriptor(int fd, short events,
                                                              std::string_view stopKey,
                                                              double maxSeconds) {
+  WaitEnd end = WaitEnd::TimedOut;
+  const pollfd watched{fd, events, 0};
+  TypeUntil(maxSeconds, watched, [&] {
+    pollfd ready = watched;
+    if (TakeKey(stopKey)) {
+      end = WaitEnd::StopKeyTyped;
+    } else if (fd >= 0 && poll(&ready, 1, 0) > 0) {
+      end = WaitEnd::DescriptorReady;
+    }
+    return end != WaitEnd::TimedOut;
+  });
+  return end;
+}
+
+void CursesTerminal::Backend::TypeUntil(double maxSeconds, pollfd extra,
+                                        const std::function<bool()>& done) {
   const bool forever = maxSeconds < 0;
   const auto end = SecondsFromNow(forever ? 0 : maxSeconds);
   for (;;) {
     ServiceSignals();
     ReadTypedBytes();
     DecodeKeys();
-    if (TakeKey(stopKey)) return WaitEnd::StopKeyTyped;
-    pollfd watched{fd, events, 0};
-    if (fd >= 0 && poll(&watched, 1, 0) > 0) return WaitEnd::DescriptorReady;
+    if (done()) return;
     double wait = forever ? -1 : SecondsUntil(end);
-    if (!forever && wait <= 0) return WaitEnd::TimedOut;
+    if (!forever && wait <= 0) return;
+    // A key sequence still arriving is settled at the decoder's deadline.
     if (auto deadline = decoder_.Deadline()) {
       const double untilDeadline = std::max(0.0, SecondsUntil(*deadline));
       wait = forever ? untilDeadline : std::min(wait, untilDeadline);
     }
-    WaitForEvent(wait, true, watched);
+    WaitForEvent(wait, true, extra);
   }
 }
 
