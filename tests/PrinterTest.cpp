@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <csignal>
 #include <functional>
@@ -179,7 +181,23 @@ TEST_F(SystemPrinterPortTest, CommandOfOnlyBlanksIsDeviceUnavailable) {
   }
 }
 
+// The "SigIgn:" line of /proc/<pid>/status for this set of ignored signals.
+std::string IgnoredSignalsLine(std::uint64_t ignored) {
+  char line[64];
+  std::snprintf(line, sizeof line, "SigIgn:\t%016llx\n", static_cast<unsigned long long>(ignored));
+  return line;
+}
+
+// The signals this process ignores, as /proc/self/status shows them.
+std::uint64_t IgnoredSignals() {
+  const std::string status = ReadFileBytes("/proc/self/status");
+  return std::stoull(status.substr(status.find("SigIgn:") + 7), nullptr, 16);
+}
+
+constexpr std::uint64_t SignalBit(int signal) { return std::uint64_t{1} << (signal - 1); }
+
 TEST_F(SystemPrinterPortTest, CommandStartsWithNoSignalIgnored) {
+  const std::uint64_t inherited = IgnoredSignals();
   // As in the programs, which ignore these two for themselves.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -194,7 +212,10 @@ TEST_F(SystemPrinterPortTest, CommandStartsWithNoSignalIgnored) {
   port.FinishJob();
   sigaction(SIGPIPE, &savedPipe, nullptr);
   sigaction(SIGXFSZ, &savedFileSize, nullptr);
-  EXPECT_EQ(ReadFileBytes(dir / "out"), "SigIgn:\t0000000000000000\n");
+  // What this process was started with, but for the two the program
+  // ignores for itself, which go back to the default.
+  EXPECT_EQ(ReadFileBytes(dir / "out"),
+            IgnoredSignalsLine(inherited & ~(SignalBit(SIGPIPE) | SignalBit(SIGXFSZ))));
 }
 
 // Whether the process is alive; a zombie has ended.

@@ -163,15 +163,22 @@ TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
 }
 
-// The programs ignore SIGPIPE and SIGXFSZ for themselves only.
+// The programs ignore SIGPIPE and SIGXFSZ for themselves only: a program
+// handed over to starts with the signal actions a program started here
+// directly has (an environment may ignore signals nobody can reset).
 TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
-  std::ofstream(dir.Path() / "ClubdexC") << "#!/bin/sh\ngrep SigIgn /proc/$$/status\n";
-  std::filesystem::permissions(dir.Path() / "ClubdexC", std::filesystem::perms(0755));
+  const std::filesystem::path stub = dir.Path() / "ClubdexC";
+  std::ofstream(stub) << "#!/bin/sh\ngrep SigIgn /proc/$$/status\n";
+  std::filesystem::permissions(stub, std::filesystem::perms(0755));
+  session.emplace(PtyOptions{.program = stub.string(), .workDir = dir.Path()});
+  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
+  const std::string direct = session->Row(1);
+  ASSERT_EQ(direct.rfind("SigIgn:", 0), 0u) << session->ScreenText();
+
   ASSERT_NO_FATAL_FAILURE(Start());
   session->Send("c");
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
-  EXPECT_NE(session->ScreenText().find("SigIgn: 0000000000000000"), std::string::npos)
-      << session->ScreenText();
+  EXPECT_NE(session->ScreenText().find(direct), std::string::npos) << session->ScreenText();
 }
 
 TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
