@@ -4,15 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "PtySession.h"
 
 namespace clubdex::e2e {
 namespace {
+
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
@@ -22,18 +24,12 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Both real programs in one terminal: the roster program hands over to the
 // comments program beside it, a comment is entered there, and the comments
 // program hands back.
 TEST(CommentsProgramE2E, RoundTripFromTheRosterMenuThroughACommentAndBack) {
   TempDir dir;
-  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary)
-      << Padded("ADAMS", 211) + Padded("BAKER", 211);
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Padded("ADAMS", 211) + Padded("BAKER", 211));
   PtySession s(PtyOptions{.program = kClubdexM, .workDir = dir.Path()});
   ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
   s.Send(" ");
@@ -73,7 +69,7 @@ TEST(CommentsProgramE2E, RoundTripFromTheRosterMenuThroughACommentAndBack) {
 
   std::string expected = Padded("SMITH", 25) + Padded("1/2/91", 9) + Padded("Good arm", 70) +
                          std::string(11 * 70, ' ') + Padded("Captain", 70);
-  EXPECT_EQ(ReadFile(dir.Path() / "ClubdexC.Dat"), expected);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexC.Dat"), expected);
 
   s.Send("4");
   ASSERT_TRUE(s.WaitForRow(18, " 2 records in ClubdexM.Dat have been sorted and indexed"));
@@ -193,7 +189,7 @@ TEST(CommentsProgramE2E, EscDuringASlowPrintStopsAtTheNextRecord) {
   TempDir dir;
   std::string file;
   for (const char* name : {"A", "B", "C", "D", "E"}) file += Padded(name, 25) + Padded("1/1/91", 919);
-  std::ofstream(dir.Path() / "ClubdexC.Dat", std::ios::binary) << file;
+  WriteFileBytes(dir.Path() / "ClubdexC.Dat", file);
   const std::string heading = Line(std::string(75, '=')) +
                               Line(" Printing a list of all of the manager comments ") +
                               Line(std::string(75, '='));

@@ -4,16 +4,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "FileSupport.h"
 #include "PtySession.h"
 
 namespace clubdex::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
@@ -23,15 +24,6 @@ std::string Player(const std::string& name, char mark = ' ') {
   std::string record = name;
   record.resize(210, ' ');
   return record + mark;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string kAdamsDeleted =
@@ -69,7 +61,7 @@ TEST(DataFileE2E, TwoFoldersLinkingOneFileExcludeEachOtherAndThePurgeKeepsTheLin
   TempDir root;
   for (const char* folder : {"a", "b", "shared"}) fs::create_directory(root.Path() / folder);
   const fs::path real = root.Path() / "shared" / "real.dat";
-  WriteFile(real, Player("SMITH") + Player("ADAMS", '*'));
+  WriteFileBytes(real, Player("SMITH") + Player("ADAMS", '*'));
   for (const char* folder : {"a", "b"}) {
     fs::create_symlink("../shared/real.dat", root.Path() / folder / "ClubdexM.Dat");
   }
@@ -87,8 +79,8 @@ TEST(DataFileE2E, TwoFoldersLinkingOneFileExcludeEachOtherAndThePurgeKeepsTheLin
   ASSERT_TRUE(Purge(first));
   EXPECT_TRUE(fs::is_symlink(root.Path() / "a" / "ClubdexM.Dat"));
   EXPECT_EQ(fs::read_symlink(root.Path() / "a" / "ClubdexM.Dat"), "../shared/real.dat");
-  EXPECT_EQ(ReadAll(real), Player("SMITH"));
-  EXPECT_EQ(ReadAll(root.Path() / "a" / "DELETED.DTA"), kAdamsDeleted);
+  EXPECT_EQ(ReadFileBytes(real), Player("SMITH"));
+  EXPECT_EQ(ReadFileBytes(root.Path() / "a" / "DELETED.DTA"), kAdamsDeleted);
   EXPECT_FALSE(fs::exists(root.Path() / "shared" / "CdxBOOK.BAK"));
   EXPECT_FALSE(fs::exists(root.Path() / "shared" / "CdxFILT.DAT"));
 }
@@ -96,7 +88,7 @@ TEST(DataFileE2E, TwoFoldersLinkingOneFileExcludeEachOtherAndThePurgeKeepsTheLin
 TEST(DataFileE2E, LeftoverBackupOfTheSameFileIsRemovedAtStartAndThePurgeWorks) {
   TempDir dir;
   const fs::path data = dir.Path() / "ClubdexM.Dat";
-  WriteFile(data, Player("SMITH") + Player("ADAMS", '*'));
+  WriteFileBytes(data, Player("SMITH") + Player("ADAMS", '*'));
   // What a crash between the purge's link and its unlink leaves.
   fs::create_hard_link(data, dir.Path() / "CdxBOOK.BAK");
 
@@ -105,8 +97,8 @@ TEST(DataFileE2E, LeftoverBackupOfTheSameFileIsRemovedAtStartAndThePurgeWorks) {
   EXPECT_FALSE(fs::exists(dir.Path() / "CdxBOOK.BAK"));
   EXPECT_EQ(fs::hard_link_count(data), 1u);
   ASSERT_TRUE(Purge(s));
-  EXPECT_EQ(ReadAll(data), Player("SMITH"));
-  EXPECT_EQ(ReadAll(dir.Path() / "DELETED.DTA"), kAdamsDeleted);
+  EXPECT_EQ(ReadFileBytes(data), Player("SMITH"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "DELETED.DTA"), kAdamsDeleted);
 }
 
 TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
@@ -125,7 +117,7 @@ TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    WriteFile(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
+    WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
     PtyOptions options{.program = kClubdexM, .workDir = dir.Path()};
     if (!c.printer.empty()) options.env.emplace_back("CLUBDEX_PRINTER", c.printer);
     if (!c.shell.empty()) {

@@ -6,15 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "PtySession.h"
 
 namespace clubdex::e2e {
 namespace {
+
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
@@ -66,15 +68,6 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   return run;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string Record(const std::string& text, std::size_t length) {
   std::string record = text;
   record.resize(length, ' ');
@@ -84,36 +77,36 @@ std::string Record(const std::string& text, std::size_t length) {
 TEST(ExchangeE2E, RosterRoundTripThroughStandardOutputWithoutATerminal) {
   TempDir from, to;
   // Code 130 is é; the comma needs quotes; the second player is marked.
-  WriteFile(from.Path() / "ClubdexM.Dat", Record("ADAMS", 25) + Record("1 Elm St", 186) +
-                                              Record("REN\x82, PAUL", 210) + "*");
+  WriteFileBytes(from.Path() / "ClubdexM.Dat", Record("ADAMS", 25) + Record("1 Elm St", 186) +
+                                                   Record("REN\x82, PAUL", 210) + "*");
   Finished exported = RunProgram(kClubdexM, {"--export", "-"}, from.Path());
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.err, "");
   EXPECT_EQ(exported.out.substr(exported.out.find("\r\n") + 2),
             "ADAMS,1 Elm St,,,,,,,,,,\r\n\"RENé, PAUL\",,,,,,,,,,,*\r\n");
-  WriteFile(to.Path() / "players.csv", exported.out);
+  WriteFileBytes(to.Path() / "players.csv", exported.out);
   Finished imported = RunProgram(kClubdexM, {"--import", "players.csv"}, to.Path());
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "Imported 2 players\n");
-  EXPECT_EQ(ReadFile(to.Path() / "ClubdexM.Dat"), ReadFile(from.Path() / "ClubdexM.Dat"));
+  EXPECT_EQ(ReadFileBytes(to.Path() / "ClubdexM.Dat"), ReadFileBytes(from.Path() / "ClubdexM.Dat"));
 }
 
 TEST(ExchangeE2E, CommentsRoundTripThroughAFile) {
   TempDir from, to;
   const std::string file = Record("ADAMS", 25) + Record("12/01/26", 9) + Record("Good arm, \x82lan", 910);
-  WriteFile(from.Path() / "ClubdexC.Dat", file);
+  WriteFileBytes(from.Path() / "ClubdexC.Dat", file);
   Finished exported = RunProgram(kClubdexC, {"--export", (to.Path() / "comments.csv").string()}, from.Path());
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.out, "");
   Finished imported = RunProgram(kClubdexC, {"--import", "comments.csv"}, to.Path());
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "Imported 1 comment records\n");
-  EXPECT_EQ(ReadFile(to.Path() / "ClubdexC.Dat"), file);
+  EXPECT_EQ(ReadFileBytes(to.Path() / "ClubdexC.Dat"), file);
 }
 
 TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
   TempDir dir;
-  WriteFile(dir.Path() / "bad.csv", "PlayerName,Nickname\r\nJONES,Jo\r\n");
+  WriteFileBytes(dir.Path() / "bad.csv", "PlayerName,Nickname\r\nJONES,Jo\r\n");
   Finished unknown = RunProgram(kClubdexM, {"--import", "bad.csv"}, dir.Path());
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.err, "bad.csv:1: Nickname: unknown column\n");
@@ -141,8 +134,8 @@ TEST(ExchangeE2E, HelpNamesTheModes) {
 TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
   TempDir dir;
   const std::string file = Record("ADAMS", 211);
-  WriteFile(dir.Path() / "ClubdexM.Dat", file);
-  WriteFile(dir.Path() / "new.csv", "PlayerName\r\nBAKER\r\n");
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", file);
+  WriteFileBytes(dir.Path() / "new.csv", "PlayerName\r\nBAKER\r\n");
   {
     PtySession session(PtyOptions{.program = kClubdexM, .workDir = dir.Path()});
     ASSERT_TRUE(session.WaitForRow(23, "Press any key to continue..."));
@@ -150,11 +143,11 @@ TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
     EXPECT_EQ(import.status, 1);
     EXPECT_EQ(import.err, "ClubdexM.Dat is in use by another program\n");
     EXPECT_EQ(import.out, "");
-    EXPECT_EQ(ReadFile(dir.Path() / "ClubdexM.Dat"), file);
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file);
   }  // the program is ended, and its hold with it
   Finished after = RunProgram(kClubdexM, {"--import", "new.csv"}, dir.Path());
   EXPECT_EQ(after.status, 0) << after.err;
-  EXPECT_EQ(ReadFile(dir.Path() / "ClubdexM.Dat"), file + Record("BAKER", 211));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file + Record("BAKER", 211));
 }
 
 }  // namespace

@@ -129,19 +129,6 @@ std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
   return out;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "clubdex-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
-  }
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 PtySession::PtySession(const PtyOptions& options) : rows_(options.rows), cols_(options.cols) {
   std::map<std::string, std::string> env = {
       {"TERM", "xterm-256color"},

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FileSupport.h"
+
 struct VTerm;
 struct VTermScreen;
 struct VTermState;
@@ -134,18 +136,8 @@ struct PtyOptions {
   bool utf8 = true;
 };
 
-// A fresh empty directory, removed with its contents at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// Every session wants a data folder of its own, so the harness hands it out.
+using testfiles::TempDir;
 
 class PtySession {
  public:

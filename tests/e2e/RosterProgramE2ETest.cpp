@@ -2,15 +2,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
+#include "FileSupport.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
+
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 
@@ -24,10 +27,6 @@ std::string Repeat(const std::string& glyph, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += glyph;
   return text;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The roster program started in a fresh folder, at its welcome screen.
@@ -105,7 +104,7 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
 TEST_F(RosterProgramE2E, IndexedRecordCountOnWelcomeScreen) {
   std::string bytes;
   for (int i = 0; i < 12; ++i) bytes += Player("PLAYER " + std::to_string(i));
-  WriteFile(dir.Path() / "ClubdexM.Dat", bytes);
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", bytes);
   Start();
   ASSERT_TRUE(session->WaitForRow(18, "have been sorted and indexed"));
   EXPECT_EQ(session->Text(18, 12, 60),
@@ -113,7 +112,7 @@ TEST_F(RosterProgramE2E, IndexedRecordCountOnWelcomeScreen) {
 }
 
 TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
-  WriteFile(dir.Path() / "ClubdexC", "#!/bin/sh\necho COMMENTS PROGRAM RUNNING\nexit 3\n");
+  WriteFileBytes(dir.Path() / "ClubdexC", "#!/bin/sh\necho COMMENTS PROGRAM RUNNING\nexit 3\n");
   ::chmod((dir.Path() / "ClubdexC").c_str(), 0755);
   StartAtMenu();
   session->Send("c");
@@ -173,15 +172,9 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
   session->Send("None");
   session->Send(Keys::Enter);
   ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
-  session->Send("y");
-  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
-  session->Send(Keys::Esc);
-  ASSERT_TRUE(session->WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
-  session->Send("q");
-  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+  ASSERT_NO_FATAL_FAILURE(StoreRecordAndQuit(*session, 1));
 
-  std::ifstream in(dir.Path() / "ClubdexM.Dat", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
   EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
   EXPECT_EQ(bytes.substr(25, 12), "12 Rue Haute");
@@ -201,13 +194,8 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
   EXPECT_EQ(session->Text(6, 38, 12), "12 Rue Haute");
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
-  WriteFile(dir.Path() / "ClubdexM.Dat",
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat",
             Player("SMITH") + Player("ADAMS") + Player("JONES"));
   StartAtMenu();
   session->Send("v");
@@ -224,7 +212,7 @@ TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
   session->Send(Keys::Esc);
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
 
-  std::string printed = ReadAll(dir.Path() / "PRINTER.TXT");
+  std::string printed = ReadFileBytes(dir.Path() / "PRINTER.TXT");
   int lines = 0;
   for (std::size_t at = 0; (at = printed.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
   EXPECT_EQ(lines, 17);
@@ -240,8 +228,8 @@ TEST_F(RosterProgramE2E, MarkPrintAndPurgeAPlayer) {
   session->Send(Keys::Esc);
   EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
 
-  EXPECT_EQ(ReadAll(dir.Path() / "ClubdexM.Dat"), Player("ADAMS") + Player("SMITH"));
-  EXPECT_EQ(ReadAll(dir.Path() / "DELETED.DTA"),
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Player("ADAMS") + Player("SMITH"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "DELETED.DTA"),
             "\"JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
 }
 
@@ -262,7 +250,7 @@ TEST_F(RosterProgramE2E, MenuTitleBarIsWholeAfterAddAndBack) {
 }
 
 TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
-  WriteFile(dir.Path() / "ClubdexM.Dat", Player("SMITH") + Player("ADAMS") + Player("JONES"));
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("SMITH") + Player("ADAMS") + Player("JONES"));
   StartAtMenu();
   session->Send("2");
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
@@ -315,7 +303,7 @@ TEST_F(RosterProgramE2E, EditLeavesBlankFieldsBlank) {
   alvarez.resize(25, ' ');
   alvarez += "14 Birch Lane";
   alvarez.resize(211, ' ');
-  EXPECT_EQ(ReadAll(dir.Path() / "ClubdexM.Dat").substr(0, 211), alvarez);
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(0, 211), alvarez);
 }
 
 // Ctrl+J sends a line feed, which is not Enter: the Enter/Esc wait ignores
@@ -351,7 +339,7 @@ bool HasRawControlByte(const std::string& raw) {
 TEST_F(RosterProgramE2E, ControlBytesInNamesShowAsGlyphs) {
   std::string first = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c";
   std::string second = "\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f";
-  WriteFile(dir.Path() / "ClubdexM.Dat", Player(first) + Player(second));
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player(first) + Player(second));
   StartAtMenu();
   session->Send("2");
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
@@ -381,9 +369,9 @@ TEST_F(RosterProgramE2E, PrintingThroughAPrintCommand) {
                         Case{"#!/bin/sh\ncat > /dev/null\nexit 1\n", true}}) {
     SCOPED_TRACE(c.lp);
     TempDir bin;
-    WriteFile(bin.Path() / "lp", c.lp);
+    WriteFileBytes(bin.Path() / "lp", c.lp);
     ::chmod((bin.Path() / "lp").c_str(), 0755);
-    WriteFile(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
+    WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
     std::filesystem::path queue = bin.Path() / "queued";
     session.emplace(PtyOptions{.program = kClubdexM,
                                .workDir = dir.Path(),
@@ -392,11 +380,7 @@ TEST_F(RosterProgramE2E, PrintingThroughAPrintCommand) {
                                        {"QUEUE", queue.string()}}});
     ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
     session->Send(" v");
-    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
-    session->Send(Keys::Enter);
-    session->Send("1");
-    session->Send(Keys::Enter);
-    ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 1"));
+    ASSERT_NO_FATAL_FAILURE(ViewTheOnlyRecord(*session));
     session->Send("p");
     if (c.fails) {
       ASSERT_TRUE(session->WaitForText("Device fault in module CLUBDEXM at address"));
@@ -409,7 +393,7 @@ TEST_F(RosterProgramE2E, PrintingThroughAPrintCommand) {
       std::string printed;
       ASSERT_TRUE(session->WaitUntil(
           [&] {
-            printed = ReadAll(queue);
+            printed = ReadFileBytes(queue);
             return std::count(printed.begin(), printed.end(), '\n') == 17;
           },
           "17 lines in the queue"));

@@ -10,26 +10,24 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FileSupport.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
 
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
+using testfiles::ReadFileBytes;
+using testfiles::WriteFileBytes;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 
 struct ProcessStat {
   pid_t pid = 0;
@@ -38,7 +36,7 @@ struct ProcessStat {
 };
 
 std::optional<ProcessStat> ReadStat(pid_t pid) {
-  std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
   // The command name in parentheses may hold blanks; the state follows it.
   std::size_t close = stat.rfind(')');
   if (close == std::string::npos) return std::nullopt;
@@ -98,11 +96,7 @@ class SignalsE2E : public ::testing::Test {
   // From the menu to the first player's record, and P.
   void PrintFirstRecord() {
     session->Send("v");
-    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
-    session->Send(Keys::Enter);
-    session->Send("1");
-    session->Send(Keys::Enter);
-    ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 1"));
+    ASSERT_NO_FATAL_FAILURE(ViewTheOnlyRecord(*session));
     session->Send("p");
   }
 
@@ -168,7 +162,7 @@ TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
 // directly has (an environment may ignore signals nobody can reset).
 TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
   const std::filesystem::path stub = dir.Path() / "ClubdexC";
-  std::ofstream(stub) << "#!/bin/sh\ngrep SigIgn /proc/$$/status\n";
+  WriteFileBytes(stub, "#!/bin/sh\ngrep SigIgn /proc/$$/status\n");
   std::filesystem::permissions(stub, std::filesystem::perms(0755));
   session.emplace(PtyOptions{.program = stub.string(), .workDir = dir.Path()});
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
@@ -182,7 +176,7 @@ TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
 }
 
 TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
-  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << Player("ADAMS");
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
   // "|" names no command: the report says the printer is unavailable.
   ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|"}}));
   ASSERT_NO_FATAL_FAILURE(PrintFirstRecord());
@@ -196,7 +190,7 @@ TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatu
 // `sleep 100` as the print command neither reads nor ends: the program goes
 // on reading keys and signals, and takes the command down with the job.
 TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
-  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << Player("ADAMS");
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
   for (bool escFirst : {true, false}) {
     SCOPED_TRACE(escFirst ? "Esc, then SIGTERM" : "SIGTERM while printing");
     ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
@@ -222,7 +216,7 @@ TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
 TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
   std::string players;
   for (int i = 0; i < 400; ++i) players += Player("PLAYER " + std::to_string(1000 + i));
-  std::ofstream(dir.Path() / "ClubdexM.Dat", std::ios::binary) << players;
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", players);
   ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|sleep 100"}}));
   session->Send("3");
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
@@ -270,7 +264,7 @@ TEST(SuspendE2E, CtrlZSuspendsAndFgBringsTheSameScreenBack) {
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   pid_t program = 0;
-  std::istringstream(ReadAll("/proc/" + std::to_string(s.Pid()) + "/task/" +
+  std::istringstream(ReadFileBytes("/proc/" + std::to_string(s.Pid()) + "/task/" +
                              std::to_string(s.Pid()) + "/children")) >> program;
   ASSERT_GT(program, 0);
   EXPECT_EQ(ReadStat(program)->state, 'T');

@@ -6,16 +6,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
+
+using testfiles::ReadFileBytes;
 
 const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 constexpr std::string_view kPasteStart = "\x1b[200~";
@@ -155,14 +157,8 @@ TEST_F(TerminalE2E, Latin1LocaleDrawsInLatin1AndReadsLatin1Letters) {
   session->Send(Keys::PgDn);
   session->Send(Keys::Enter);
   ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
-  session->Send("y");
-  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
-  session->Send(Keys::Esc);
-  ASSERT_TRUE(session->WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
-  session->Send("q");
-  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
-  std::ifstream in(dir.Path() / "ClubdexM.Dat", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_NO_FATAL_FAILURE(StoreRecordAndQuit(*session, 1));
+  const std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
   EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
 }
@@ -252,14 +248,8 @@ TEST_F(TerminalE2E, PasteIntoTheAddFormStoresNothingUntilTheUserAnswers) {
   EXPECT_NE(session->Row(23).find("Is this correct and ready to put in file?"), std::string::npos);
   EXPECT_EQ(FileSize(dir.Path() / "ClubdexM.Dat"), 0u);
 
-  session->Send("y");
-  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
-  session->Send(Keys::Esc);
-  ASSERT_TRUE(session->WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
-  session->Send("q");
-  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
-  std::ifstream in(dir.Path() / "ClubdexM.Dat", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_NO_FATAL_FAILURE(StoreRecordAndQuit(*session, 1));
+  const std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
   EXPECT_EQ(bytes.substr(0, 25), "JUNK 1YJUNK 2YJUNK 3YJUNK");
   // Bracketed paste is off again on the shell's screen.

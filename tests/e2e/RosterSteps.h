@@ -1,0 +1,46 @@
+#pragma once
+
+// Steps through the built roster program that several end-to-end tests take
+// on the way to what they check. Call them inside ASSERT_NO_FATAL_FAILURE: a
+// step that cannot be reached then ends the test there, as it would written
+// out in the test; a failure names the test's line as well as the step's.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <source_location>
+#include <string>
+
+#include "PtySession.h"
+
+namespace clubdex::e2e {
+
+// With "Is this correct and ready to put in file?" asked: stores the record,
+// leaves the form for the menu, which counts `records` players, and quits.
+inline void StoreRecordAndQuit(PtySession& session, int records,
+                               std::source_location where = std::source_location::current()) {
+  const ::testing::ScopedTrace caller(where.file_name(), static_cast<int>(where.line()),
+                                      "storing the record and quitting");
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session.Send(Keys::Esc);
+  ASSERT_TRUE(session.WaitForRow(
+      4, "There are " + std::to_string(records) + " records in the ClubdexM.Dat file"));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(std::chrono::seconds(8), where), ExitStatus::Exited(0));
+}
+
+// With the view command typed: asks for record 1 of a file holding one player
+// and waits until it is shown.
+inline void ViewTheOnlyRecord(PtySession& session,
+                              std::source_location where = std::source_location::current()) {
+  const ::testing::ScopedTrace caller(where.file_name(), static_cast<int>(where.line()),
+                                      "viewing the only record");
+  ASSERT_TRUE(session.WaitForRow(4, "Press <Enter> to view a record"));
+  session.Send(Keys::Enter);
+  session.Send("1");
+  session.Send(Keys::Enter);
+  ASSERT_TRUE(session.WaitForRow(4, "Record Number: 1 of 1"));
+}
+
+}  // namespace clubdex::e2e
