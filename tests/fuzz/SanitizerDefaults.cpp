@@ -15,6 +15,12 @@ __attribute__((used)) const char* __asan_default_options() {
   return CLUBDEX_LOG_OPTION ":halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1";
 }
 
+// ncurses keeps the screen it prepared when newterm turns down a terminal
+// type; the program then ends at once with its one-line refusal.
+__attribute__((used)) const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+// A suppressed leak is no report: without this the log would list it.
+__attribute__((used)) const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 __attribute__((used)) const char* __ubsan_default_options() {
   return CLUBDEX_LOG_OPTION ":halt_on_error=1:print_stacktrace=1";
 }
