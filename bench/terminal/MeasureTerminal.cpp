@@ -123,9 +123,13 @@ void MeasureIdle(const std::string& program, int seconds) {
   session.Send("q");
 }
 
+// One player short of a full file: a full one is refused at the add form's
+// first screen, before anything can be typed.
+constexpr int kKeysFile = kFullFile - 1;
+
 void MeasureKeys(const std::string& program) {
   TempDir dir;
-  WriteRecords(dir.Path() / "ClubdexM.Dat", kFullFile, 211);
+  WriteRecords(dir.Path() / "ClubdexM.Dat", kKeysFile, 211);
   auto started = StartAtMenu(program, dir.Path());
   PtySession& session = *started;
 
@@ -136,7 +140,7 @@ void MeasureKeys(const std::string& program) {
   }
   Timing m = Summarise(menu), e = Summarise(esc);
   Row("menu key 3 to its screen", Format("median %.2f ms, worst %.2f ms", m.median, m.worst));
-  Row("Esc back to the menu (includes the 50 ms Esc delay)",
+  Row("Esc back to the menu",
       Format("median %.2f ms, worst %.2f ms", e.median, e.worst));
 
   session.Send("1");
@@ -164,13 +168,14 @@ void MeasureKeys(const std::string& program) {
   (void)session.WaitForRow(5, "Player Name :");
   session.Send("1");
   session.Send(Enter);
-  (void)session.WaitForRow(4, "Record Number: 1 of 32767");
+  const std::string ofAll = " of " + std::to_string(kKeysFile);
+  (void)session.WaitForRow(4, "Record Number: 1" + ofAll);
   std::vector<double> pages;
   for (int i = 0; i < kRepeats; ++i) {
-    pages.push_back(TimeKey(session, PgDn, 4, "Record Number: " + std::to_string(i + 2) + " of 32767"));
+    pages.push_back(TimeKey(session, PgDn, 4, "Record Number: " + std::to_string(i + 2) + ofAll));
   }
   Timing p = Summarise(pages);
-  Row("PgDn in the browser, 32767 records", Format("median %.2f ms, worst %.2f ms", p.median, p.worst));
+  Row("PgDn in the browser, " + std::to_string(kKeysFile) + " records", Format("median %.2f ms, worst %.2f ms", p.median, p.worst));
   session.Send(Esc);
   session.Send("q");
 }
@@ -196,6 +201,12 @@ int main(int argc, char** argv) {
   std::string binDir = std::filesystem::absolute(argc > 1 ? argv[1] : ".").string();
   Program roster{binDir + "/ClubdexM", "ClubdexM.Dat", 211};
   Program comments{binDir + "/ClubdexC", "ClubdexC.Dat", 944};
+  // One start first, unmeasured: the first start after a build also reads
+  // the program and its libraries from disk.
+  {
+    TempDir dir;
+    StartAtMenu(roster.path, dir.Path())->Send("q");
+  }
   std::printf("| measurement | result |\n|---|---|\n");
   for (int records : {0, 234, kFullFile}) MeasureStart(roster, records);
   if (std::filesystem::exists(comments.path)) MeasureStart(comments, kFullFile);
