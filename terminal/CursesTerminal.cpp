@@ -67,17 +67,7 @@ const char* Capability(const char* name) {
 }
 
 // Straight to the terminal, after what curses has already flushed.
-void WriteToTerminal(std::string_view bytes) {
-  const char* text = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = write(STDOUT_FILENO, text, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
+void WriteToTerminal(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }
 
 // Everything that undoes what the program does to the terminal, written at
 // once by a crash: the one place for a mode the program turns on.

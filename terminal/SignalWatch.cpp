@@ -54,20 +54,10 @@ extern "C" void OnWindowChange(int) {
   WakeWaiter();
 }
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 extern "C" void OnCrashSignal(int signal) {
   const int fd = gResetFd;
   if (fd >= 0) {
-    WriteAll(fd, gResetBytes, static_cast<std::size_t>(gResetLength));
+    WriteAll(fd, std::string_view(gResetBytes, static_cast<std::size_t>(gResetLength)));
     tcsetattr(fd, TCSANOW, &gResetSettings);
   }
   // Blocked while this handler runs, the raised signal arrives as it
@@ -97,6 +87,15 @@ std::vector<int> TerminationSignals() {
 }
 
 }  // namespace
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
 
 SignalWatch::SignalWatch() {
   if (gWakeWriteFd >= 0) throw std::logic_error("only one SignalWatch at a time");

@@ -8,6 +8,10 @@
 
 namespace clubdex {
 
+// Writes all of bytes to fd, going on after interruptions; gives up quietly
+// on an error. Safe in a signal handler.
+void WriteAll(int fd, std::string_view bytes);
+
 // The process's signals while a full-screen program holds the terminal.
 //
 // - Every signal whose default action ends the process (SIGTERM, SIGHUP,
