@@ -234,6 +234,33 @@ TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
 }
 
+// A slow print command: the short listing fits in the pipe at once, and the
+// program waits for the command to take it. Esc there ends the job before the
+// command has printed anything, and the program is at its menu.
+TEST_F(SignalsE2E, EscDuringAListingThroughASlowCommandStopsItAndStaysAtTheMenu) {
+  std::string players;
+  for (const char* name : {"A", "B", "C", "D", "E"}) players += Player(name);
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", players);
+  const std::filesystem::path printed = dir.Path() / "printed";
+  ASSERT_NO_FATAL_FAILURE(
+      Start({{"CLUBDEX_PRINTER", "|sleep 1; cat >> '" + printed.string() + "'"}}));
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(Eventually([&] { return !StartedProcesses(session->Pid()).empty(); },
+                         "the print command started", kDefaultWait));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
+  EXPECT_TRUE(NothingStartedIsLeft());
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  // Past the second the command would have slept.
+  session->PumpFor(Millis{1500});
+  EXPECT_TRUE(session->Running());
+  EXPECT_NE(session->Row(4).find("There are 5 records in the ClubdexM.Dat file"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(printed) && std::filesystem::file_size(printed) > 0);
+}
+
 // Under a shell with job control, as a person runs it: Ctrl+Z gives the shell
 // a sane terminal back, and fg brings back the very screen that was left.
 TEST(SuspendE2E, CtrlZSuspendsAndFgBringsTheSameScreenBack) {
