@@ -6,17 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "FileSupport.h"
+#include "BuiltPrograms.h"
 #include "PtySession.h"
 
 namespace clubdex::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using testfiles::ReadFileBytes;
-using testfiles::WriteFileBytes;
 
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
 
 // A player record; mark '*' marks it for deletion.

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "FileSupport.h"
+#include "BuiltPrograms.h"
 #include "PtySession.h"
 
 namespace clubdex::e2e {
 namespace {
-
-using testfiles::ReadFileBytes;
-using testfiles::WriteFileBytes;
-
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
-const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
 
 struct Finished {
   int status = -1;

@@ -5,17 +5,12 @@
 #include <regex>
 #include <string>
 
-#include "FileSupport.h"
+#include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
-
-using testfiles::ReadFileBytes;
-using testfiles::WriteFileBytes;
-
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 
 std::string Player(const std::string& name) {
   std::string record = name;

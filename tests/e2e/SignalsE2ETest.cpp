@@ -17,17 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "FileSupport.h"
+#include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
-
-using testfiles::ReadFileBytes;
-using testfiles::WriteFileBytes;
-
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 
 struct ProcessStat {
   pid_t pid = 0;

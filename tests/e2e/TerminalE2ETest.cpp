@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "FileSupport.h"
+#include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
 
-using testfiles::ReadFileBytes;
-
-const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
