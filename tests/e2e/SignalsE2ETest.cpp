@@ -217,7 +217,16 @@ TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
   session->Send(Keys::Enter);
   ASSERT_TRUE(Eventually([&] { return BytesWaitingForCommand(session->Pid()) >= 60'000; },
-                         "the pipe full", kDefaultWait));
+                         "the pipe nearly full", kDefaultWait));
+  // Full once nothing more goes in: the program is then waiting for room,
+  // no longer between two players.
+  ASSERT_TRUE(Eventually(
+      [&] {
+        const int before = BytesWaitingForCommand(session->Pid());
+        session->PumpFor(Millis{200});
+        return BytesWaitingForCommand(session->Pid()) == before;
+      },
+      "the pipe full", kDefaultWait));
   session->Send(Keys::Esc);
   // Row 22: the menu's message, not the listing's own text for an Esc
   // between two players.
