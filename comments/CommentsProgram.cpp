@@ -4,12 +4,13 @@
 #include "CommentsStartUp.h"
 #include "FailureReport.h"
 #include "PrinterPorts.h"
+#include "SuiteFiles.h"
 
 namespace clubdex {
 
 RecordFileParams CommentsFileParams() {
   return RecordFileParams{
-      .fileName = "ClubdexC.Dat",
+      .fileName = kCommentsDataFile,
       // The trailing blank shows in the messages: "ClubdexC.Dat  file".
       .dataFileName = "ClubdexC.Dat ",
       .recordLength = kCommentRecordLength,

@@ -2,6 +2,7 @@
 
 #include "FailureReport.h"
 #include "PrinterPorts.h"
+#include "SuiteFiles.h"
 #include "RosterMenu.h"
 #include "RosterStartUp.h"
 
@@ -9,12 +10,12 @@ namespace clubdex {
 
 RecordFileParams RosterFileParams() {
   return RecordFileParams{
-      .fileName = "ClubdexM.Dat",
-      .dataFileName = "ClubdexM.Dat",
+      .fileName = kRosterDataFile,
+      .dataFileName = kRosterDataFile,
       .recordLength = kPlayerRecordLength,
       .probeForm = ProbeForm::Trimmed,
       .closeAllBeforeOpen = false,
-      .purgeBackupName = "CdxBOOK.BAK",
+      .purgeBackupName = kPurgeBackupFile,
   };
 }
 

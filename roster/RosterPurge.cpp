@@ -12,15 +12,16 @@
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "ScreenRoutines.h"
+#include "SuiteFiles.h"
 #include "SuiteShell.h"
 
 namespace clubdex {
 
 namespace {
 
-constexpr const char* kWorkFileName = "CdxFILT.DAT";
-constexpr const char* kBackupFileName = "CdxBOOK.BAK";
-constexpr const char* kDeletedFileName = "DELETED.DTA";
+constexpr const char* kWorkFileName = kPurgeWorkFile;
+constexpr const char* kBackupFileName = kPurgeBackupFile;
+constexpr const char* kDeletedFileName = kDeletedFile;
 
 bool ConfirmPurge(Console& console, const std::string& dataFileName) {
   ClearWorkArea(console);
