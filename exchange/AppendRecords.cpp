@@ -1,10 +1,16 @@
 #include "AppendRecords.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <unordered_set>
 
+#include "CommandSignals.h"
 #include "Failure.h"
+#include "FileOps.h"
 #include "NameIndex.h"
+#include "SuiteFiles.h"
 
 namespace clubdex {
 
@@ -51,6 +57,7 @@ bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, std::o
     err << name << " is in use by another program\n";
     return false;
   }
+  records.RecoverInterruptedWrites();
   DataFileFitness fitness = records.CheckFitness();
   switch (fitness.verdict) {
     case DataFileFitness::Verdict::Usable:
@@ -72,11 +79,51 @@ void SayFailure(const Failure& failure, std::string_view fallbackSubject, std::o
   err << "\n";
 }
 
+namespace {
+
+mode_t PermissionsOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0644;
+}
+
+// The old file's whole records and the new ones, written as a new file beside
+// the data file and renamed over it: at every instant, a kill or a full disk
+// included, the data file is the old one or the old one with every new
+// record, never between.
+void WriteOldAndNew(KeyedRecordFile& records, bool exists, std::int64_t recordCount,
+                    const std::vector<std::string>& added) {
+  FileIo& io = records.Io();
+  const std::filesystem::path work = ImportWorkPathFor(records.RealPath());
+  const mode_t permissions = exists ? PermissionsOf(records.File().Descriptor()) : 0644;
+  CommandSignals::RemoveOnSignal(work);
+  try {
+    SequentialWriter writer(work, SequentialWriter::Mode::CreateNew, io, permissions);
+    ::fchmod(writer.Descriptor(), permissions);
+    if (exists) {
+      ::lseek(records.File().Descriptor(), 0, SEEK_SET);
+      writer.CopyFrom(records.File().Descriptor(),
+                      recordCount * static_cast<std::int64_t>(records.Params().recordLength));
+    }
+    for (const std::string& record : added) writer.Write(record);
+    writer.Close();
+    records.Close();
+    ReplaceFile(records.RealDirectory(), records.RealPath().filename().string(), work.filename().string(), io);
+  } catch (const Failure&) {
+    io.Unlink(work.c_str());
+    CommandSignals::Forget();
+    throw;
+  }
+  CommandSignals::Forget();
+}
+
+}  // namespace
+
 int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory,
                      ImportedRecords imported, std::string_view label, std::string_view done,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, FileIo& io) {
   try {
-    KeyedRecordFile records(directory, format.file);
+    CommandSignals signals;
+    KeyedRecordFile records(directory, format.file, io);
     if (!HoldDataFile(records, format, err)) return 1;
     // A missing data file stays missing when nothing is added.
     bool exists = std::filesystem::exists(directory / format.file.fileName);
@@ -90,11 +137,7 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
       for (const ExchangeProblem& problem : imported.problems) err << problem.text << "\n";
       return 1;
     }
-    records.Open();
-    std::string bytes;
-    bytes.reserve(imported.records.size() * format.file.recordLength);
-    for (const std::string& record : imported.records) bytes += record;
-    if (!bytes.empty()) records.File().WriteMany(recordCount + 1, bytes);
+    WriteOldAndNew(records, exists, recordCount, imported.records);
     out << done << " " << imported.records.size() << " " << format.recordsWord << "\n";
     return 0;
   } catch (const Failure& failure) {

@@ -1,15 +1,13 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
 
 #include "AppendRecords.h"
+#include "CommandSignals.h"
 #include "Csv.h"
 #include "ExchangeCommands.h"
+#include "ExportTarget.h"
 #include "Failure.h"
-#include "FileOps.h"
 #include "NameIndex.h"
 #include "TextCoding.h"
 
@@ -63,50 +61,46 @@ std::string CsvOfDataFile(const ExchangeFormat& format, KeyedRecordFile& records
   return csv;
 }
 
-// Written beside the target and renamed over it, so that the target never
-// names half a file.
-void WriteInPlaceOf(const std::filesystem::path& target, std::string_view bytes) {
-  std::string temporary = target.string() + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw Failure(FailureFromErrno(errno));
-  ::close(fd);
-  try {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(temporary.c_str(), 0666 & ~mask) != 0) throw Failure(FailureFromErrno(errno));
-    SequentialWriter writer(temporary, SequentialWriter::Mode::Truncate);
-    writer.Write(bytes);
-    writer.Close();
-    if (::rename(temporary.c_str(), target.c_str()) != 0) throw Failure(FailureFromErrno(errno));
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
+// An export only reads the data file: it needs neither the right to write
+// it nor to be its only reader, and a second name does it no harm.
+bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err) {
+  const std::string& name = format.file.fileName;
+  if (!records.LockForReading()) {
+    err << name << " is in use by another program\n";
+    return false;
   }
+  DataFileFitness fitness = records.CheckFitness(FitnessCheck::ForReading);
+  if (fitness.verdict == DataFileFitness::Verdict::NotRegularFile) {
+    err << name << " is not a regular file and cannot be used: " << fitness.what << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
-              std::ostream& out, std::ostream& err) {
+              std::ostream&, std::ostream& err, FileIo& io) {
   const std::string& dataFile = format.file.fileName;
   std::string failing = dataFile;
   try {
+    CommandSignals signals;
     if (!std::filesystem::exists(directory / dataFile)) {
       err << dataFile << ": " << FailureMessage(FailureCode::FileNotFound) << "\n";
       return 1;
     }
-    KeyedRecordFile records(directory, format.file);
-    if (!HoldDataFile(records, format, err)) return 1;
-    records.Open();
+    if (std::optional<ExportRefusal> refusal = ExportTarget::Check(target, directory)) {
+      err << target << ": " << refusal->reason << "\n";
+      return 1;
+    }
+    KeyedRecordFile records(directory, format.file, io);
+    if (!HoldDataFileForReading(records, format, err)) return 1;
+    records.OpenForReading();
     std::string csv = CsvOfDataFile(format, records);
     failing = target == "-" ? "standard output" : std::string(target);
-    if (target == "-") {
-      out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-      out.flush();
-      if (!out) throw Failure(FailureCode::DeviceIOError);
-    } else {
-      WriteInPlaceOf(std::filesystem::path(target), csv);
-    }
+    ExportTarget out(target, io);
+    out.Write(csv);
+    out.Finish();
     return 0;
   } catch (const Failure& failure) {
     SayFailure(failure, failing, err);

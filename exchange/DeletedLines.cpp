@@ -2,10 +2,16 @@
 #include "ImportedRecords.h"
 #include "NameIndex.h"
 #include "RecordAssembler.h"
+#include "ScreenRoutines.h"
 
 namespace clubdex {
 
 namespace {
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
 
 void ReadDeletedLine(const ExchangeFormat& format, const CsvRow& row, RecordAssembler& assembler) {
   assembler.Begin(row.line);
@@ -19,7 +25,11 @@ void ReadDeletedLine(const ExchangeFormat& format, const CsvRow& row, RecordAsse
     // The purge removed only trailing blanks; every other byte, quotes and
     // line ends of records from elsewhere included, goes back as it was.
     std::string_view bytes = TrimTrailingBlanks(row.fields[i]);
-    if (column.kind != ColumnKind::Mark) {
+    if (column.kind == ColumnKind::Name) {
+      // Under the rule the form and the import keep, or the player could
+      // not be looked up and a second one of the same name could be added.
+      assembler.Store(column, UpperCaseLetters(std::string(WithoutLeadingBlanks(bytes))));
+    } else if (column.kind != ColumnKind::Mark) {
       assembler.Store(column, bytes);
     } else if (bytes != "*" && !bytes.empty()) {
       assembler.Problem(column.name, "neither * nor empty");

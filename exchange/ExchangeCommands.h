@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "ExchangeFormat.h"
+#include "FileIo.h"
 
 namespace clubdex {
 
@@ -14,18 +15,18 @@ namespace clubdex {
 // the program's exit status: 0 done, 1 refused or failed, with every reason
 // on err.
 
-// Every record, in name order, as CSV to target ("-" is out), written under
-// a temporary name and renamed into place.
+// Every record, in name order, as CSV to target (ExportTarget.h; "-" is
+// standard output).
 int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 // Adds the records of a CSV file, all or none.
 int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 // Adds back the players of lines in DELETED.DTA's format, all or none.
 int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
-                   std::ostream& out, std::ostream& err);
+                   std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 enum class Restore { Offered, NotOffered };
 

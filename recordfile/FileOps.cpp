@@ -1,6 +1,7 @@
 #include "FileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,25 +19,26 @@ constexpr std::size_t kBufferSize = 1 << 16;
   throw Failure::FromErrno(error, ShownPath(path));
 }
 
-void SyncDirectory(const std::filesystem::path& directory, FileIo& io) {
-  int fd = io.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) RaiseFromErrno(directory);
-  int result = io.Sync(fd);
-  int error = errno;
-  io.Close(fd);
-  if (result != 0) {
-    errno = error;
-    RaiseFromErrno(directory);
-  }
+int OpenFlags(SequentialWriter::Mode mode) {
+  constexpr int kAlways = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  return mode == SequentialWriter::Mode::CreateNew ? kAlways | O_EXCL : kAlways | O_APPEND;
 }
 
 }  // namespace
 
-SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io)
+SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io,
+                                   mode_t permissions)
     : io_(io), path_(path) {
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Truncate ? O_TRUNC : O_APPEND);
-  fd_ = io_.Open(path.c_str(), flags, 0644);
+  if (mode == Mode::CreateNew) RemoveIfPresent(path, io_);
+  fd_ = io_.Open(path.c_str(), OpenFlags(mode), permissions);
   if (fd_ < 0) RaiseFromErrno(path_);
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
+  // A FIFO or device under the name would take the bytes and keep nothing.
+  if (!S_ISREG(status.st_mode)) {
+    throw Failure(FailureCode::PathFileAccessError, ShownPath(path_), "Is not a regular file");
+  }
+  startSize_ = status.st_size;
   buffer_.reserve(kBufferSize);
 }
 
@@ -47,6 +49,18 @@ SequentialWriter::~SequentialWriter() {
 void SequentialWriter::Write(std::string_view bytes) {
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void SequentialWriter::CopyFrom(int in, std::int64_t length) {
+  Flush();
+  while (length > 0) {
+    ssize_t copied = io_.CopyRange(in, fd_, static_cast<std::size_t>(length));
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0) RaiseFromErrno(path_);
+    // The source ended early: it shrank under us, which the lock forbids.
+    if (copied == 0) throw Failure(FailureCode::DeviceIOError, ShownPath(path_), "Input ended early");
+    length -= copied;
+  }
 }
 
 void SequentialWriter::Flush() {
@@ -69,22 +83,48 @@ void SequentialWriter::Close() {
   if (io_.Close(fd) != 0) RaiseFromErrno(path_);
 }
 
+void SyncDirectory(const std::filesystem::path& directory, FileIo& io) {
+  int fd = io.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) RaiseFromErrno(directory);
+  int result = io.Sync(fd);
+  int error = errno;
+  io.Close(fd);
+  // Some file systems (FUSE ones among them) cannot sync a folder; their
+  // renames are as durable as they will ever be.
+  if (result != 0 && error != EINVAL && error != ENOTSUP) {
+    errno = error;
+    RaiseFromErrno(directory);
+  }
+}
+
+void RemoveIfPresent(const std::filesystem::path& path, FileIo& io) {
+  if (io.Unlink(path.c_str()) != 0 && errno != ENOENT) RaiseFromErrno(path);
+}
+
+void ReplaceFile(const std::filesystem::path& directory, const std::string& fileName,
+                 const std::string& workName, FileIo& io) {
+  const std::filesystem::path file = directory / fileName;
+  const std::filesystem::path work = directory / workName;
+  if (io.Rename(work.c_str(), file.c_str()) != 0) RaiseFromErrno(work);
+  SyncDirectory(directory, io);
+}
+
 void ReplaceFileKeepingBackup(const std::filesystem::path& directory, const std::string& fileName,
                               const std::string& workName, const std::string& backupName,
                               FileIo& io) {
   const std::filesystem::path file = directory / fileName;
-  const std::filesystem::path work = directory / workName;
   const std::filesystem::path backup = directory / backupName;
   // A second name for the old file, rather than a rename, so that fileName
-  // never goes missing; a file system without hard links gets the renames.
-  if (io.Link(file.c_str(), backup.c_str()) != 0) {
+  // never goes missing.
+  bool backedUp = io.Link(file.c_str(), backup.c_str()) == 0;
+  if (!backedUp) {
     if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) RaiseFromErrno(backup);
     if (::access(backup.c_str(), F_OK) == 0) throw Failure::FromErrno(EEXIST, ShownPath(backup));
-    if (io.Rename(file.c_str(), backup.c_str()) != 0) RaiseFromErrno(file);
+  } else {
+    SyncDirectory(directory, io);
   }
-  SyncDirectory(directory, io);
-  if (io.Rename(work.c_str(), file.c_str()) != 0) RaiseFromErrno(work);
-  SyncDirectory(directory, io);
+  ReplaceFile(directory, fileName, workName, io);
+  if (!backedUp) return;
   if (io.Unlink(backup.c_str()) != 0) RaiseFromErrno(backup);
   SyncDirectory(directory, io);
 }

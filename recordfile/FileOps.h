@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,20 +11,37 @@
 
 namespace clubdex {
 
-// Writes a file from its start (truncating it) or at its end, through a
-// buffer; Close makes everything written durable. Failures raise Failure.
+// Writes a file through a buffer; Close makes everything written durable.
+// The file's own name is never followed as a symbolic link: a link planted
+// where the programs write would send their records elsewhere. Failures
+// raise Failure.
 class SequentialWriter {
  public:
-  enum class Mode { Truncate, Append };
+  enum class Mode {
+    // A work file of the programs' own: a leftover of that name is removed
+    // first (the caller holds the data file's lock), then the file is made
+    // anew, so nothing but this writer's bytes can be in it.
+    CreateNew,
+    // Lines added after those already there; the file is made if missing.
+    Append,
+  };
 
-  SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io = FileIo::System());
+  SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io = FileIo::System(),
+                   mode_t permissions = 0644);
   ~SequentialWriter();
   SequentialWriter(const SequentialWriter&) = delete;
   SequentialWriter& operator=(const SequentialWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // Copies length bytes from in's current offset, after what is buffered.
+  void CopyFrom(int in, std::int64_t length);
   // Flushes, syncs to disk and closes.
   void Close();
+
+  // The file's size when it was opened: where this writer's bytes begin.
+  std::int64_t StartSize() const { return startSize_; }
+  const std::filesystem::path& Path() const { return path_; }
+  int Descriptor() const { return fd_; }
 
  private:
   void Flush();
@@ -29,14 +49,26 @@ class SequentialWriter {
   FileIo& io_;
   std::filesystem::path path_;
   int fd_ = -1;
+  std::int64_t startSize_ = 0;
   std::string buffer_;
 };
 
-// Puts the file workName in the place of fileName, all in directory. The old
-// file keeps the name backupName until the new one has taken its place, and
-// fileName names a whole file at every instant, so a crash leaves either the
-// old or the new file. A backupName that already exists is "File already
-// exists" and nothing is changed.
+// Makes a folder's names durable: a created, renamed or removed file.
+void SyncDirectory(const std::filesystem::path& directory, FileIo& io = FileIo::System());
+
+// Removes a file the programs made, if it is there.
+void RemoveIfPresent(const std::filesystem::path& path, FileIo& io = FileIo::System());
+
+// Puts the file workName in the place of fileName, both in directory, by one
+// rename: fileName names the old file or the new one at every instant, and
+// the new name is durable when this returns.
+void ReplaceFile(const std::filesystem::path& directory, const std::string& fileName,
+                 const std::string& workName, FileIo& io = FileIo::System());
+
+// The same, keeping the old file under backupName until the new one has
+// taken its place. A backupName that already exists is "File already
+// exists" and nothing is changed. Where the file system has no hard links
+// (FAT), the old file gets no second name: the rename alone replaces it.
 void ReplaceFileKeepingBackup(const std::filesystem::path& directory, const std::string& fileName,
                               const std::string& workName, const std::string& backupName,
                               FileIo& io = FileIo::System());

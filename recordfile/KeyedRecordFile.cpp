@@ -11,6 +11,8 @@
 
 #include "DataFilePath.h"
 #include "Failure.h"
+#include "FileOps.h"
+#include "SuiteFiles.h"
 
 namespace clubdex {
 
@@ -26,15 +28,47 @@ KeyedRecordFile::~KeyedRecordFile() { Release(); }
 
 void KeyedRecordFile::Open() { file_.Open(); }
 
-bool KeyedRecordFile::Lock() {
+void KeyedRecordFile::OpenForReading() { file_.OpenForReading(); }
+
+namespace {
+
+// The lock file, never through a symbolic link: a planted link would make
+// the programs create files wherever it points.
+int OpenLockFile(const std::filesystem::path& lockPath, int flags) {
+  return ::open(lockPath.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+}
+
+}  // namespace
+
+bool KeyedRecordFile::Lock() { return TakeHold(O_RDWR | O_CREAT, LOCK_EX); }
+
+bool KeyedRecordFile::LockForReading() {
   if (lockFd_ >= 0) return true;
-  std::filesystem::path lockPath = RealDirectory() / (realPath_.filename().string() + ".lock");
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const std::filesystem::path lockPath = LockPathFor(realPath_);
+  int fd = OpenLockFile(lockPath, O_RDONLY);
+  if (fd < 0 && errno == ENOENT) return TakeHold(O_RDWR | O_CREAT, LOCK_SH, true);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) return true;
   if (fd < 0) {
     int error = errno;
     throw Failure::FromErrno(error, ShownPath(lockPath));
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  return Hold(fd, LOCK_SH, lockPath);
+}
+
+bool KeyedRecordFile::TakeHold(int openFlags, int operation, bool readOnlyFolderIsFine) {
+  if (lockFd_ >= 0) return true;
+  const std::filesystem::path lockPath = LockPathFor(realPath_);
+  int fd = OpenLockFile(lockPath, openFlags);
+  if (fd < 0) {
+    int error = errno;
+    if (readOnlyFolderIsFine && (error == EACCES || error == EROFS)) return true;
+    throw Failure::FromErrno(error, ShownPath(lockPath));
+  }
+  return Hold(fd, operation, lockPath);
+}
+
+bool KeyedRecordFile::Hold(int fd, int operation, const std::filesystem::path& lockPath) {
+  if (::flock(fd, operation | LOCK_NB) != 0) {
     int error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) return false;
@@ -42,6 +76,26 @@ bool KeyedRecordFile::Lock() {
   }
   lockFd_ = fd;
   return true;
+}
+
+void KeyedRecordFile::RecoverInterruptedWrites() {
+  const std::filesystem::path importWork = ImportWorkPathFor(realPath_);
+  struct stat status {};
+  if (::lstat(importWork.c_str(), &status) == 0) {
+    RemoveIfPresent(importWork, io_);
+    SyncDirectory(RealDirectory(), io_);
+  }
+  if (!params_.purgeWorkName.empty()) RecoverInterruptedPurge(PurgeFilesOf(), io_);
+}
+
+PurgeFiles KeyedRecordFile::PurgeFilesOf() const {
+  return PurgeFiles{
+      .dataFolder = RealDirectory(),
+      .workName = params_.purgeWorkName,
+      .backupName = params_.purgeBackupName,
+      .log = directory_ / params_.purgeLogName,
+      .journal = directory_ / params_.purgeJournalName,
+  };
 }
 
 namespace {
@@ -61,7 +115,7 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 
 }  // namespace
 
-DataFileFitness KeyedRecordFile::CheckFitness() {
+DataFileFitness KeyedRecordFile::CheckFitness(FitnessCheck check) {
   struct stat data {};
   // A file still to be created is fit; a name that cannot be looked at is
   // left for Open to report with the system's reason.
@@ -69,6 +123,7 @@ DataFileFitness KeyedRecordFile::CheckFitness() {
   if (!S_ISREG(data.st_mode)) {
     return {DataFileFitness::Verdict::NotRegularFile, KindOfFile(data.st_mode)};
   }
+  if (check == FitnessCheck::ForReading) return {};
   if (!params_.purgeBackupName.empty()) {
     std::filesystem::path backup = RealDirectory() / params_.purgeBackupName;
     struct stat other {};

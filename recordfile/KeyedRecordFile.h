@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "NameIndex.h"
+#include "PurgeJournal.h"
 #include "RecordFile.h"
 
 namespace clubdex {
@@ -21,9 +22,13 @@ struct RecordFileParams {
   std::size_t recordLength;
   ProbeForm probeForm;
   bool closeAllBeforeOpen;
-  // The name the program's purge gives the old file beside the new one, if
-  // it has a purge: such a second name left at start is removed.
+  // The names of the program's purge, if it has one (PurgeJournal.h): the
+  // old file's second name beside the new one, the work file, the log of
+  // purged records and its journal in the data directory.
   std::string purgeBackupName{};
+  std::string purgeWorkName{};
+  std::string purgeLogName{};
+  std::string purgeJournalName{};
 };
 
 // Whether the data file may be opened: it must be a regular file (or not yet
@@ -33,6 +38,9 @@ struct DataFileFitness {
   Verdict verdict = Verdict::Usable;
   std::string what;  // what it is instead, e.g. "Is a directory"
 };
+
+// A writer must have the file as its only name; a reader only needs a file.
+enum class FitnessCheck { ForWriting, ForReading };
 
 // A program's data file with its name index and the positions the screens
 // work from. Knows nothing of the screen.
@@ -54,6 +62,8 @@ class KeyedRecordFile {
   std::filesystem::path RealDirectory() const { return realPath_.parent_path(); }
 
   void Open();
+  // For an export: the file as it is, never created or written.
+  void OpenForReading();
   void Close() { file_.Close(); }
 
   // Takes this program's exclusive hold on its data file: a lock on a small
@@ -61,10 +71,20 @@ class KeyedRecordFile {
   // of the file leads to the same lock. False when another program holds
   // it. The hold lasts until Release or the end of the process.
   bool Lock();
+  // A hold that lets other readers in and keeps writers out, for an export.
+  // A data file on read-only media, or in a folder this user may not write
+  // where no lock was ever made, is read without one: no program can write
+  // it there either. False when a writer holds the file.
+  bool LockForReading();
+  // Under the hold, before anything else: removes what a cut-short import
+  // left, and finishes or undoes a cut-short purge.
+  void RecoverInterruptedWrites();
+  // The files of this program's purge.
+  PurgeFiles PurgeFilesOf() const;
   // Under the hold, before Open: removes a purge's backup name that is a
   // second name of the data file (an interrupted purge left it), then tells
-  // whether the file may be used.
-  DataFileFitness CheckFitness();
+  // whether the file may be used. A reader changes nothing.
+  DataFileFitness CheckFitness(FitnessCheck check = FitnessCheck::ForWriting);
   // Closes the data file and gives up the hold, before a hand-over.
   void Release();
 
@@ -101,6 +121,8 @@ class KeyedRecordFile {
 
  private:
   std::string_view Probe(int position) const;
+  bool TakeHold(int openFlags, int operation, bool readOnlyFolderIsFine = false);
+  bool Hold(int fd, int operation, const std::filesystem::path& lockPath);
 
   RecordFileParams params_;
   std::filesystem::path directory_;

@@ -41,6 +41,7 @@ void OpenAndIndex(Console& console, KeyedRecordFile& records, std::span<char> re
   const RecordFileParams& params = records.Params();
   if (!records.Lock()) EndAsFileInUse(console, records);
   if (params.closeAllBeforeOpen) records.Close();
+  records.RecoverInterruptedWrites();
   if (DataFileFitness fitness = records.CheckFitness();
       fitness.verdict != DataFileFitness::Verdict::Usable) {
     RefuseDataFile(console, records, fitness);

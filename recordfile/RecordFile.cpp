@@ -40,9 +40,13 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Fil
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::Open() {
+void RecordFile::Open() { OpenWith(O_RDWR | O_CREAT); }
+
+void RecordFile::OpenForReading() { OpenWith(O_RDONLY); }
+
+void RecordFile::OpenWith(int flags) {
   Close();
-  fd_ = io_.Open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = io_.Open(path_.c_str(), flags | O_CLOEXEC, 0644);
   if (fd_ < 0) RaiseFromErrno(path_);
   // A FIFO or device would pass for an empty or endless file of records.
   struct stat status {};

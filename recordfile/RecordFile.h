@@ -24,8 +24,11 @@ class RecordFile {
   // Opens the file, creating it empty when it does not exist; anything but a
   // regular file is "Path/File access error".
   void Open();
+  // Opens the file as it is, for reading only.
+  void OpenForReading();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
 
   std::size_t RecordLength() const { return recordLength_; }
   const std::filesystem::path& Path() const { return path_; }
@@ -47,6 +50,8 @@ class RecordFile {
                     const std::function<void(std::int64_t, std::span<const char>)>& visit) const;
 
  private:
+  void OpenWith(int flags);
+
   std::filesystem::path path_;
   std::size_t recordLength_;
   FileIo& io_;

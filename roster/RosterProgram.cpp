@@ -16,6 +16,9 @@ RecordFileParams RosterFileParams() {
       .probeForm = ProbeForm::Trimmed,
       .closeAllBeforeOpen = false,
       .purgeBackupName = kPurgeBackupFile,
+      .purgeWorkName = kPurgeWorkFile,
+      .purgeLogName = kDeletedFile,
+      .purgeJournalName = kPurgeJournalFile,
   };
 }
 

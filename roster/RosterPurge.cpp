@@ -1,6 +1,7 @@
 #include "RosterPurge.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "FileOps.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
+#include "PurgeJournal.h"
 #include "ScreenRoutines.h"
 #include "SuiteFiles.h"
 #include "SuiteShell.h"
@@ -45,11 +47,28 @@ void ShowExportCount(Console& console, int count) {
   console.PutText(kDeletedFileName, true);
 }
 
+// DELETED.DTA is written without following a link; one that is a link or
+// not a file at all was not made by the purge, and the user decides what
+// becomes of it.
+[[noreturn]] void RefuseDeletedFile(Console& console, const std::filesystem::path& path,
+                                    const std::string& message) {
+  ShowMessage(console, message);
+  throw ProgramRefused(message + ": " + ShownPath(path));
+}
+
 // Finds out, before the first line goes to DELETED.DTA, what would stop the
-// purge ahead of its swap: a refused purge must leave that file as it was, or
-// running it again would export the same players twice. (DELETED.DTA itself
-// is opened for appending before any line is written.)
-void CheckPurgeCanFinish(KeyedRecordFile& records) {
+// purge ahead of its swap: a refused purge must leave that file as it was.
+void CheckPurgeCanFinish(Console& console, KeyedRecordFile& records) {
+  const std::filesystem::path deleted = records.Directory() / kDeletedFileName;
+  struct stat status {};
+  if (::lstat(deleted.c_str(), &status) == 0) {
+    if (S_ISLNK(status.st_mode)) {
+      RefuseDeletedFile(console, deleted, "DELETED.DTA is a symbolic link; rename it, then purge");
+    }
+    if (!S_ISREG(status.st_mode)) {
+      RefuseDeletedFile(console, deleted, "DELETED.DTA is not a regular file; rename it, then purge");
+    }
+  }
   // The swap gives the old file this name beside the real file, which must
   // be free.
   const std::filesystem::path backup = records.RealDirectory() / kBackupFileName;
@@ -64,19 +83,29 @@ void CheckPurgeCanFinish(KeyedRecordFile& records) {
   records.Io().Close(fd);
 }
 
+// The new data file keeps the old one's permissions.
+mode_t PermissionsOf(const std::filesystem::path& file) {
+  struct stat status {};
+  return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0644;
+}
+
+// DELETED.DTA gets the purged players' lines only together with the swap of
+// the data file (PurgeJournal.h), so that a purge cut short at any instant,
+// and run again, exports each player once.
 class Purge {
  public:
   explicit Purge(RosterState& state)
       : state_(state),
         console_(state.console),
         records_(state.records),
+        files_(records_.PurgeFilesOf()),
         // Beside the real file, so that the swap replaces the file itself
         // and leaves a symbolic link to it in place.
-        directory_(records_.RealDirectory()),
-        // Created empty: what an interrupted purge left there is not ours.
-        work_(directory_ / kWorkFileName, SequentialWriter::Mode::Truncate, records_.Io()),
-        deleted_(records_.Directory() / kDeletedFileName, SequentialWriter::Mode::Append,
-                 records_.Io()) {}
+        work_(files_.dataFolder / kWorkFileName, SequentialWriter::Mode::CreateNew, records_.Io(),
+              PermissionsOf(records_.RealPath())),
+        deleted_(files_.log, SequentialWriter::Mode::Append, records_.Io()) {
+    BeginPurgeJournal(files_, deleted_.StartSize(), records_.Io());
+  }
 
   void Run() {
     console_.LocateCursor(8, 20);
@@ -106,9 +135,9 @@ class Purge {
     records_.Close();
     work_.Close();
     deleted_.Close();
-    ReplaceFileKeepingBackup(directory_, records_.RealPath().filename().string(), kWorkFileName,
+    ReplaceFileKeepingBackup(files_.dataFolder, records_.RealPath().filename().string(), kWorkFileName,
                              kBackupFileName, records_.Io());
-    OpenAndIndex(console_, records_, state_.playerBuffer);
+    EndPurgeJournal(files_, records_.Io());
   }
 
  private:
@@ -130,20 +159,36 @@ class Purge {
   RosterState& state_;
   Console& console_;
   KeyedRecordFile& records_;
-  std::filesystem::path directory_;
+  PurgeFiles files_;
   SequentialWriter work_;
   SequentialWriter deleted_;
   int kept_ = 0;
   int exported_ = 0;
 };
 
+// A purge that failed is undone, or finished where it had already taken
+// effect, before the failure is reported; what the undoing itself cannot do
+// is left for the next start.
+void PurgeOrUndo(RosterState& state) {
+  try {
+    Purge(state).Run();
+  } catch (const Failure&) {
+    try {
+      RecoverInterruptedPurge(state.records.PurgeFilesOf(), state.records.Io());
+    } catch (const Failure&) {
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 void PurgeMarkedRecords(RosterState& state) {
   if (!ConfirmPurge(state.console, state.records.Params().dataFileName)) return;
   ClearWorkArea(state.console);
-  CheckPurgeCanFinish(state.records);
-  Purge(state).Run();
+  CheckPurgeCanFinish(state.console, state.records);
+  PurgeOrUndo(state);
+  OpenAndIndex(state.console, state.records, state.playerBuffer);
   CenterText(state.console, 23, "Press any key to continue...");
   WaitKey(state.console);
 }

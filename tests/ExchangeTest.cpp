@@ -42,7 +42,7 @@ class ExchangeTest : public ::testing::Test {
   Outcome Run(Command command, const ExchangeFormat& format, const std::filesystem::path& directory,
               const std::filesystem::path& file) {
     std::ostringstream out, err;
-    int status = command(format, directory, file.string(), out, err);
+    int status = command(format, directory, file.string(), out, err, FileIo::System());
     return {status, out.str(), err.str()};
   }
   Outcome Import(const std::string& csv, const std::filesystem::path& directory) {

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <exception>
 #include <string>
 
 namespace clubdex {
@@ -30,6 +31,18 @@ const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view
   return nullptr;
 }
 
+// A mode reports its own failures; anything else it meets still reaches the
+// user as a line, never as an abort.
+int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::string_view file,
+            std::ostream& out, std::ostream& err) {
+  try {
+    return mode.run(file, out, err);
+  } catch (const std::exception& unexpected) {
+    err << program.name << ": " << file << ": " << unexpected.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace
 
 std::optional<int> CheckCommandLine(int argc, const char* const* argv, const ProgramIdentity& program,
@@ -45,7 +58,7 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
       return 0;
     }
     if (const CommandLineMode* mode = FindMode(program, argument); mode && argc == 3) {
-      return mode->run(argv[2], out, err);
+      return RunMode(program, *mode, argv[2], out, err);
     }
     PrintUsage(program, err);
     return 2;

@@ -24,7 +24,7 @@ template <typename Command>
 Outcome RunCommand(Command command, const ExchangeFormat& format, const std::filesystem::path& folder,
                    const std::filesystem::path& file) {
   std::ostringstream out, err;
-  int status = command(format, folder, file.string(), out, err);
+  int status = command(format, folder, file.string(), out, err, FileIo::System());
   return {status, err.str()};
 }
 
