@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace clubdex::testing {
 
 // Counts the file-system calls that change files and, at a chosen one, makes
 // it fail with an errno or kills the process just before it happens, the way
-// a power cut or kill -9 would.
+// a power cut or kill -9 would. The log names each call and the file it
+// acts on ("fsync /tmp/x/CdxFILT.DAT"), descriptors traced back to the path
+// they were opened by.
 class FaultInjectingFileIo : public FileIo {
  public:
   enum class Fault { None, Fail, Kill };
@@ -29,32 +32,47 @@ class FaultInjectingFileIo : public FileIo {
   const std::vector<std::string>& Log() const { return log_; }
 
   int Open(const char* path, int flags, mode_t mode) override {
-    return Step("open", path) ? FileIo::Open(path, flags, mode) : -1;
+    if (!Step("open", path)) return -1;
+    int fd = FileIo::Open(path, flags, mode);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
   }
   ssize_t PWrite(int fd, const void* bytes, size_t length, off_t offset) override {
-    return Step("pwrite") ? FileIo::PWrite(fd, bytes, length, offset) : -1;
+    return Step("pwrite", PathOf(fd)) ? FileIo::PWrite(fd, bytes, length, offset) : -1;
   }
   ssize_t Write(int fd, const void* bytes, size_t length) override {
-    return Step("write") ? FileIo::Write(fd, bytes, length) : -1;
+    return Step("write", PathOf(fd)) ? FileIo::Write(fd, bytes, length) : -1;
   }
-  int Sync(int fd) override { return Step("fsync") ? FileIo::Sync(fd) : -1; }
-  int DataSync(int fd) override { return Step("fdatasync") ? FileIo::DataSync(fd) : -1; }
+  int Sync(int fd) override { return Step("fsync", PathOf(fd)) ? FileIo::Sync(fd) : -1; }
+  int DataSync(int fd) override { return Step("fdatasync", PathOf(fd)) ? FileIo::DataSync(fd) : -1; }
   int Close(int fd) override {
-    if (Step("close")) return FileIo::Close(fd);
-    FileIo::Close(fd);  // a failed close still releases the descriptor
-    return -1;
+    bool go = Step("close", PathOf(fd));
+    paths_.erase(fd);
+    int result = FileIo::Close(fd);  // a failed close still releases the descriptor
+    return go ? result : -1;
   }
   int Link(const char* from, const char* to) override {
     return Step("link", to) ? FileIo::Link(from, to) : -1;
   }
   int Rename(const char* from, const char* to) override {
-    return Step("rename", to) ? FileIo::Rename(from, to) : -1;
+    return Step("rename", std::string(from) + " " + to) ? FileIo::Rename(from, to) : -1;
   }
   int Unlink(const char* path) override { return Step("unlink", path) ? FileIo::Unlink(path) : -1; }
+  int Truncate(int fd, off_t length) override {
+    return Step("ftruncate", PathOf(fd)) ? FileIo::Truncate(fd, length) : -1;
+  }
+  ssize_t CopyRange(int in, int out, size_t length) override {
+    return Step("copy", PathOf(out)) ? FileIo::CopyRange(in, out, length) : -1;
+  }
 
  private:
+  std::string PathOf(int fd) const {
+    auto found = paths_.find(fd);
+    return found == paths_.end() ? "fd " + std::to_string(fd) : found->second;
+  }
+
   // False when this call is to fail.
-  bool Step(const char* what, const char* path = "") {
+  bool Step(const char* what, const std::string& path) {
     ++count_;
     log_.push_back(std::string(what) + " " + path);
     if (count_ != at_) return true;
@@ -71,6 +89,7 @@ class FaultInjectingFileIo : public FileIo {
   int error_ = 0;
   int count_ = 0;
   std::vector<std::string> log_;
+  std::map<int, std::string> paths_;
 };
 
 }  // namespace clubdex::testing

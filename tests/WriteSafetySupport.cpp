@@ -1,0 +1,196 @@
+#include "WriteSafetySupport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "CommentsProgram.h"
+#include "FaultInjectingFileIo.h"
+#include "FileSupport.h"
+#include "RosterProgram.h"
+
+namespace clubdex::testing::writesafety {
+
+namespace {
+
+std::string Described(const Files& files) {
+  std::ostringstream text;
+  for (const auto& [name, bytes] : files) text << "  " << name << " (" << bytes.size() << " bytes)\n";
+  return text.str();
+}
+
+void SleepFor(double seconds) {
+  timespec wait{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+std::pair<std::string, std::string> CallAndPath(const std::string& entry) {
+  std::size_t space = entry.find(' ');
+  return {entry.substr(0, space), space == std::string::npos ? "" : entry.substr(space + 1)};
+}
+
+std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "clubdex-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+Files Snapshot(const std::filesystem::path& folder) {
+  Files files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".lock")) continue;
+    if (entry.is_symlink()) {
+      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else {
+      files[name] = testfiles::ReadFileBytes(entry.path());
+    }
+  }
+  return files;
+}
+
+Files SnapshotAfterRestart(const std::filesystem::path& folder) {
+  for (const RecordFileParams& params : {RosterFileParams(), CommentsFileParams()}) {
+    KeyedRecordFile records(folder, params);
+    if (!records.Lock()) ADD_FAILURE() << "a killed command still holds " << params.fileName;
+    records.RecoverInterruptedWrites();
+    records.CheckFitness();
+  }
+  return Snapshot(folder);
+}
+
+Outcomes CleanRun(const WriteOperation& operation, const std::filesystem::path& parent) {
+  ScratchFolder folder(parent);
+  operation.setUp(folder.Path());
+  Outcomes outcomes;
+  outcomes.before = Snapshot(folder.Path());
+  FaultInjectingFileIo counting;
+  operation.run(folder.Path(), counting);
+  outcomes.after = Snapshot(folder.Path());
+  outcomes.calls = counting.Count();
+  outcomes.log = counting.Log();
+  EXPECT_NE(outcomes.before, outcomes.after) << operation.name << " changed nothing";
+  return outcomes;
+}
+
+void ExpectBeforeOrAfter(const Files& files, const Outcomes& outcomes, const std::string& where) {
+  EXPECT_TRUE(files == outcomes.before || files == outcomes.after)
+      << where << ": the folder is neither as before nor as after:\n"
+      << Described(files) << "before:\n"
+      << Described(outcomes.before) << "after:\n"
+      << Described(outcomes.after);
+}
+
+void ExpectRunAgainFinishes(const WriteOperation& operation, const std::filesystem::path& folder,
+                            const Outcomes& outcomes, const std::string& where) {
+  SnapshotAfterRestart(folder);
+  operation.run(folder, FileIo::System());
+  Files files = Snapshot(folder);
+  EXPECT_TRUE(files == outcomes.after) << where << ": run again, the folder is not as a clean run leaves it:\n"
+                                       << Described(files) << "after a clean run:\n"
+                                       << Described(outcomes.after);
+}
+
+bool KilledInChild(const std::function<void()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool KillChildAfter(double seconds, const std::function<void()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  SleepFor(seconds);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status);
+}
+
+double SecondsInChild(const WriteOperation& operation, const std::filesystem::path& parent) {
+  ScratchFolder folder(parent);
+  operation.setUp(folder.Path());
+  auto start = std::chrono::steady_clock::now();
+  KilledInChild([&] { operation.run(folder.Path(), FileIo::System()); });
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int KillRuns(int fallback) {
+  const char* setting = std::getenv("CLUBDEX_KILL_RUNS");
+  return setting != nullptr && std::atoi(setting) > 0 ? std::atoi(setting) : fallback;
+}
+
+void ExpectSyncedBeforeRenamed(const std::vector<std::string>& log) {
+  int renames = 0;
+  for (std::size_t r = 0; r < log.size(); ++r) {
+    auto [call, paths] = CallAndPath(log[r]);
+    if (call != "rename") continue;
+    ++renames;
+    const std::string from = Normal(paths.substr(0, paths.find(' ')));
+    const std::string to = Normal(paths.substr(paths.find(' ') + 1));
+    std::size_t lastChange = 0;
+    bool synced = false;
+    for (std::size_t i = 0; i < r; ++i) {
+      auto [earlier, path] = CallAndPath(log[i]);
+      if (Normal(path) != from) continue;
+      if (earlier == "open" || earlier == "write" || earlier == "pwrite" || earlier == "copy") {
+        lastChange = i;
+        synced = false;
+      } else if (earlier == "fsync" && i > lastChange) {
+        synced = true;
+      }
+    }
+    EXPECT_TRUE(synced) << from << " is renamed without a sync after its last write (call " << r + 1 << ")";
+    const std::string folder = std::filesystem::path(to).parent_path().string();
+    bool folderSynced = false;
+    for (std::size_t i = r + 1; i < log.size(); ++i) {
+      auto [later, path] = CallAndPath(log[i]);
+      if (later == "fsync" && Normal(path) == folder) folderSynced = true;
+    }
+    EXPECT_TRUE(folderSynced) << folder << " is not synced after " << from << " is renamed to " << to;
+  }
+  EXPECT_GT(renames, 0) << "nothing was renamed into place";
+}
+
+std::string TestNameOf(const std::string& description) {
+  std::string name;
+  bool upper = true;
+  for (char c : description) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return name;
+}
+
+}  // namespace clubdex::testing::writesafety

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "FileIo.h"
+
+namespace clubdex::testing::writesafety {
+
+// A command that writes files in a data folder: how its folder is laid out
+// first, and how it is run there through a file seam.
+struct WriteOperation {
+  std::string name;
+  std::function<void(const std::filesystem::path&)> setUp;
+  std::function<void(const std::filesystem::path&, FileIo&)> run;
+};
+
+// Test names and messages show an operation by its description.
+inline void PrintTo(const WriteOperation& operation, std::ostream* out) { *out << operation.name; }
+
+// Every file of a folder by name (a link as "-> target"), locks left out:
+// they stay behind on purpose.
+using Files = std::map<std::string, std::string>;
+
+// What a clean run shows: the folder before and after, and the file-system
+// calls it makes, in order.
+struct Outcomes {
+  Files before;
+  Files after;
+  int calls = 0;
+  std::vector<std::string> log;
+};
+
+// A folder of its own for each run, below parent.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+Files Snapshot(const std::filesystem::path& folder);
+// The folder as the next start of either program finds it, once it has put
+// right what a cut-short command left.
+Files SnapshotAfterRestart(const std::filesystem::path& folder);
+
+Outcomes CleanRun(const WriteOperation& operation,
+                  const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+
+void ExpectBeforeOrAfter(const Files& files, const Outcomes& outcomes, const std::string& where);
+// After a start, the same command run again leaves the folder as a clean
+// run does: every record once, no work file.
+void ExpectRunAgainFinishes(const WriteOperation& operation, const std::filesystem::path& folder,
+                            const Outcomes& outcomes, const std::string& where);
+
+// Runs body in a child process; true when SIGKILL ended it.
+bool KilledInChild(const std::function<void()>& body);
+// Runs body in a child process and kills it after seconds; true when the
+// kill ended it before it finished.
+bool KillChildAfter(double seconds, const std::function<void()>& body);
+// How long a clean run takes in a child process.
+double SecondsInChild(const WriteOperation& operation,
+                      const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+// CLUBDEX_KILL_RUNS, or fallback.
+int KillRuns(int fallback);
+
+// Every rename's source was synced after its last write and before the
+// rename, and the rename's folder was synced after it.
+void ExpectSyncedBeforeRenamed(const std::vector<std::string>& log);
+
+// A test name made of a description's letters.
+std::string TestNameOf(const std::string& description);
+
+}  // namespace clubdex::testing::writesafety

@@ -1,0 +1,282 @@
+// Every write of the exchange commands and the purge, failed at each of its
+// system calls in turn and killed at each of them and at random instants:
+// the folder's files are as they were before or as the finished command
+// leaves them, never between, and the same command run again finishes with
+// every record exactly once and no work file left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "CommentExchange.h"
+#include "CommentRecord.h"
+#include "ExchangeCommands.h"
+#include "Failure.h"
+#include "FaultInjectingFileIo.h"
+#include "KeyTexts.h"
+#include "PlayerExchange.h"
+#include "RosterFixture.h"
+#include "RosterPurge.h"
+#include "SuiteFiles.h"
+#include "WriteSafetySupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::FaultInjectingFileIo;
+using testing::PlayerBytes;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+using namespace testing::writesafety;
+
+const std::string kPlayersCsv = "PlayerName,StreetAdd\r\nNEWMAN,9 Ash\r\nOWENS,\r\nPARKS,7 Oak\r\n";
+
+std::string DeletedLineOf(const std::string& name) {
+  return "\"" + name + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
+}
+
+std::string CommentBytes(const std::string& name, const std::string& line) {
+  CommentBuffer record;
+  record.fill(' ');
+  StoreField(record, kPlayerNameField, name);
+  StoreField(record, CommentLineField(1), line);
+  return std::string(record.begin(), record.end());
+}
+
+void Quietly(const std::function<int(std::ostream&, std::ostream&)>& command) {
+  std::ostringstream out, err;
+  command(out, err);
+}
+
+// The roster program's purge as a start of the program runs it: the file
+// opened and indexed (which puts right what an earlier purge left), then
+// Enter on the warning screen.
+void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
+  HeadlessTerminal terminal;
+  Console console(terminal);
+  CapturedPrinterPort printer;
+  RosterOptions options;
+  options.dataDirectory = dir;
+  options.programDirectories = {dir};
+  options.printerPort = &printer;
+  options.fileIo = &io;
+  try {
+    RosterState state(console, options);
+    OpenAndIndex(console, state.records, state.playerBuffer);
+    terminal.TypeKeys(std::string(kEnterKey));
+    terminal.TypeKeys("x");
+    PurgeMarkedRecords(state);
+  } catch (const Failure&) {
+  }
+}
+
+std::vector<WriteOperation> Operations() {
+  const ExchangeFormat players = PlayerExchangeFormat();
+  const ExchangeFormat comments = CommentExchangeFormat();
+  const std::string roster = PlayerBytes("SMITH", "1 Main") + PlayerBytes("ADAMS", "2 Oak", '*') +
+                             PlayerBytes("JONES", "3 Elm") + PlayerBytes("BROWN", "", '*');
+  return {
+      {"export over an earlier export",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / "out.csv", "last week's export\r\n");
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return ExportCsv(players, dir, (dir / "out.csv").string(), out, err, io);
+         });
+       }},
+      {"import",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / "in.csv", kPlayersCsv);
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
+         });
+       }},
+      {"import into a folder without a data file",
+       [=](const std::filesystem::path& dir) { WriteFileBytes(dir / "in.csv", kPlayersCsv); },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
+         });
+       }},
+      {"restore",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, PlayerBytes("SMITH", "1 Main"));
+         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("ADAMS") + DeletedLineOf("BROWN"));
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return RestoreDeleted(players, dir, (dir / kDeletedFile).string(), out, err, io);
+         });
+       }},
+      {"comments import",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kCommentsDataFile, CommentBytes("ADAMS", "Good arm"));
+         WriteFileBytes(dir / "in.csv", "PlayerName,Line1\r\nBROWN,Fast\r\nCLARK,Tall\r\n");
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return ImportCsv(comments, dir, (dir / "in.csv").string(), out, err, io);
+         });
+       }},
+      {"purge",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+       },
+       PurgeAsTheProgramDoes},
+  };
+}
+
+class WriteSafetyTest : public ::testing::TestWithParam<WriteOperation> {};
+
+TEST_P(WriteSafetyTest, FailureAtEveryCallLeavesBeforeOrAfter) {
+  const WriteOperation& operation = GetParam();
+  const Outcomes outcomes = CleanRun(operation);
+  for (int error : {ENOSPC, EIO, EFBIG, EPERM}) {
+    for (int step = 1; step <= outcomes.calls; ++step) {
+      ScratchFolder dir;
+      operation.setUp(dir.Path());
+      FaultInjectingFileIo io;
+      io.FailAt(step, error);
+      operation.run(dir.Path(), io);
+      const std::string where = std::string(std::strerror(error)) + " at " + outcomes.log[step - 1];
+      ExpectBeforeOrAfter(Snapshot(dir.Path()), outcomes, where);
+      ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
+    }
+  }
+}
+
+class KillAtEveryCallTest : public ::testing::TestWithParam<WriteOperation> {};
+
+TEST_P(KillAtEveryCallTest, LeavesBeforeOrAfterForTheNextStart) {
+  const WriteOperation& operation = GetParam();
+  const Outcomes outcomes = CleanRun(operation);
+  for (int step = 1; step <= outcomes.calls; ++step) {
+    ScratchFolder dir;
+    operation.setUp(dir.Path());
+    ASSERT_TRUE(KilledInChild([&] {
+      FaultInjectingFileIo io;
+      io.KillAt(step);
+      operation.run(dir.Path(), io);
+    })) << "not killed at " << outcomes.log[step - 1];
+    const std::string where = "killed before " + outcomes.log[step - 1];
+    ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
+    ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
+  }
+}
+
+std::string NameOf(const ::testing::TestParamInfo<WriteOperation>& info) { return TestNameOf(info.param.name); }
+
+// Nothing can remove an export's temporary file after kill -9 (the target
+// itself is still old or new, as the failure table shows for every call).
+std::vector<WriteOperation> KillableOperations() {
+  std::vector<WriteOperation> operations = Operations();
+  std::erase_if(operations, [](const WriteOperation& operation) { return operation.name.starts_with("export"); });
+  return operations;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, WriteSafetyTest, ::testing::ValuesIn(Operations()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Writes, KillAtEveryCallTest, ::testing::ValuesIn(KillableOperations()), NameOf);
+
+// The data reaches the disk before it is named: every file renamed into
+// place was synced after its last write, and its folder after the rename.
+TEST(WriteOrderTest, EveryFileIsSyncedBeforeItIsNamedAndItsFolderAfter) {
+  for (const WriteOperation& operation : Operations()) {
+    SCOPED_TRACE(operation.name);
+    const Outcomes outcomes = CleanRun(operation);
+    ExpectSyncedBeforeRenamed(outcomes.log);
+  }
+}
+
+TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
+  const WriteOperation purge = Operations().back();
+  const Outcomes outcomes = CleanRun(purge);
+  const std::vector<std::string>& log = outcomes.log;
+  // The first such call from position from on.
+  const auto at = [&](const std::string& call, const std::string& file, std::size_t from = 0) {
+    for (std::size_t i = from; i < log.size(); ++i) {
+      if (log[i].starts_with(call + " ") && log[i].ends_with(file)) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int swap = at("rename", std::string("/") + kRosterDataFile);
+  ASSERT_GE(swap, 0);
+  ASSERT_GE(at("fsync", kPurgeJournalFile), 0);
+  EXPECT_LT(at("fsync", kPurgeJournalFile), at("write", kDeletedFile));
+  EXPECT_LT(at("write", kDeletedFile), at("fsync", kDeletedFile));
+  EXPECT_LT(at("fsync", kDeletedFile), swap);
+  EXPECT_GT(at("unlink", kPurgeJournalFile, static_cast<std::size_t>(swap)), swap);
+}
+
+// Kills at instants no error return can reach: inside a write, between two
+// calls. The number of runs is CLUBDEX_KILL_RUNS (make kill-soak raises it).
+class RandomKillTest : public ::testing::TestWithParam<WriteOperation> {};
+
+TEST_P(RandomKillTest, KilledAtRandomInstantsLeavesBeforeOrAfter) {
+  const WriteOperation& operation = GetParam();
+  const Outcomes outcomes = CleanRun(operation);
+  const double seconds = SecondsInChild(operation);
+  const int runs = KillRuns(100);
+  std::mt19937 random(20261213);
+  std::uniform_real_distribution<double> instant(0.0, seconds * 1.2);
+  int killedInside = 0;
+  for (int run = 0; run < runs; ++run) {
+    ScratchFolder dir;
+    operation.setUp(dir.Path());
+    const double delay = instant(random);
+    killedInside += KillChildAfter(delay, [&] { operation.run(dir.Path(), FileIo::System()); });
+    const std::string where = "run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " s";
+    ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
+    ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
+    if (HasFailure()) return;
+  }
+  // Most kills must land while the command runs, or this proves little.
+  EXPECT_GT(killedInside, runs / 2);
+}
+
+std::vector<WriteOperation> KilledOperations() {
+  const ExchangeFormat players = PlayerExchangeFormat();
+  std::string roster;
+  std::string csv = "PlayerName,StreetAdd\r\n";
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "PLAYER " + std::to_string(100000 + i * 7919 % 100000);
+    roster += PlayerBytes(name, "Street " + std::to_string(i), i % 3 == 0 ? '*' : ' ');
+    csv += "NEW " + name + ",Road " + std::to_string(i) + "\r\n";
+  }
+  return {
+      {"import",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / "in.csv", csv);
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         Quietly([&](std::ostream& out, std::ostream& err) {
+           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
+         });
+       }},
+      {"purge",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+       },
+       PurgeAsTheProgramDoes},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RandomKillTest, ::testing::ValuesIn(KilledOperations()), NameOf);
+
+}  // namespace
+}  // namespace clubdex
