@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +43,12 @@ std::pair<std::string, std::string> CallAndPath(const std::string& entry) {
 std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
 }  // namespace
+
+std::filesystem::path ScratchParent() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
 
 ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
   std::string pattern = (parent / "clubdex-XXXXXX").string();
@@ -135,11 +142,16 @@ bool KillChildAfter(double seconds, const std::function<void()>& body) {
 }
 
 double SecondsInChild(const WriteOperation& operation, const std::filesystem::path& parent) {
-  ScratchFolder folder(parent);
-  operation.setUp(folder.Path());
-  auto start = std::chrono::steady_clock::now();
-  KilledInChild([&] { operation.run(folder.Path(), FileIo::System()); });
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::vector<double> runs;
+  for (int run = 0; run < 5; ++run) {
+    ScratchFolder folder(parent);
+    operation.setUp(folder.Path());
+    auto start = std::chrono::steady_clock::now();
+    KilledInChild([&] { operation.run(folder.Path(), FileIo::System()); });
+    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
 }
 
 int KillRuns(int fallback) {

@@ -35,10 +35,15 @@ struct Outcomes {
   std::vector<std::string> log;
 };
 
+// Where runs make their folders: memory, where the system has it, since a
+// table runs each command hundreds of times and what reaches the disk is
+// checked through the order of the calls instead.
+std::filesystem::path ScratchParent();
+
 // A folder of its own for each run, below parent.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+  explicit ScratchFolder(const std::filesystem::path& parent = ScratchParent());
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
@@ -54,7 +59,7 @@ Files Snapshot(const std::filesystem::path& folder);
 Files SnapshotAfterRestart(const std::filesystem::path& folder);
 
 Outcomes CleanRun(const WriteOperation& operation,
-                  const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+                  const std::filesystem::path& parent = ScratchParent());
 
 void ExpectBeforeOrAfter(const Files& files, const Outcomes& outcomes, const std::string& where);
 // After a start, the same command run again leaves the folder as a clean
@@ -69,7 +74,7 @@ bool KilledInChild(const std::function<void()>& body);
 bool KillChildAfter(double seconds, const std::function<void()>& body);
 // How long a clean run takes in a child process.
 double SecondsInChild(const WriteOperation& operation,
-                      const std::filesystem::path& parent = std::filesystem::temp_directory_path());
+                      const std::filesystem::path& parent = ScratchParent());
 // CLUBDEX_KILL_RUNS, or fallback.
 int KillRuns(int fallback);
 
