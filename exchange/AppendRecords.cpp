@@ -108,10 +108,11 @@ void WriteOldAndNew(KeyedRecordFile& records, bool exists, std::int64_t recordCo
     writer.Close();
     records.Close();
     ReplaceFile(records.RealDirectory(), records.RealPath().filename().string(), work.filename().string(), io);
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     io.Unlink(work.c_str());
     CommandSignals::Forget();
-    throw;
+    // The work file is no name the user knows.
+    throw Failure(failure.Code(), records.Params().fileName, failure.Reason());
   }
   CommandSignals::Forget();
 }

@@ -2,11 +2,15 @@
 // from a shell or a script: no terminal, the exit status and the two output
 // streams are all there is.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuiltPrograms.h"
@@ -28,19 +32,50 @@ std::string ReadAll(int fd) {
   return bytes;
 }
 
-// Runs program with arguments in directory, without a controlling terminal,
-// standard input from /dev/null.
+// How a command is run beyond its arguments.
+struct RunOptions {
+  std::string input;             // its standard input (else /dev/null)
+  std::string outputPath;        // a file for its standard output (else a pipe)
+  bool asOtherUser = false;      // as nobody, when the tests run as root
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+RunOptions AsOtherUser() {
+  RunOptions options;
+  options.asOtherUser = true;
+  return options;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Permission checks mean nothing to root: such a test runs the program as
+// nobody, in folders nobody may enter.
+void LetOtherUserIn(const std::filesystem::path& folder) {
+  if (::geteuid() != 0) return;
+  std::filesystem::permissions(folder, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add);
+}
+
+void GiveToOtherUser(const std::filesystem::path& path) {
+  if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("lchown");
+}
+
+// Runs program with arguments in directory, without a controlling terminal.
 Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-               const std::filesystem::path& directory) {
-  int out[2], err[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+                    const std::filesystem::path& directory, const RunOptions& options = {}) {
+  int out[2], err[2], in[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe");
   pid_t child = ::fork();
   if (child == 0) {
     ::setsid();
-    int null = ::open("/dev/null", O_RDONLY);
-    ::dup2(null, 0);
-    ::dup2(out[1], 1);
+    ::dup2(in[0], 0);
+    ::close(in[1]);
+    int output = options.outputPath.empty() ? out[1] : ::open(options.outputPath.c_str(), O_WRONLY);
+    ::dup2(output, 1);
     ::dup2(err[1], 2);
+    rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    if (options.asOtherUser && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -50,8 +85,13 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   }
   ::close(out[1]);
   ::close(err[1]);
+  ::close(in[0]);
+  // Small inputs and outputs: the pipes hold them while the others are used.
+  if (!options.input.empty() && ::write(in[1], options.input.data(), options.input.size()) < 0) {
+    throw std::runtime_error("write");
+  }
+  ::close(in[1]);
   Finished run;
-  // Small outputs: the pipes hold them while the other is read.
   run.out = ReadAll(out[0]);
   run.err = ReadAll(err[0]);
   ::close(out[0]);
@@ -142,6 +182,186 @@ TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
   Finished after = RunProgram(kClubdexM, {"--import", "new.csv"}, dir.Path());
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file + Record("BAKER", 211));
+}
+
+// A folder with both data files, DELETED.DTA and the roster's lock, as a
+// season leaves it.
+class ExportTargetE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir.Path() / "ClubdexM.Dat", Record("ADAMS", 211) + Record("BAKER", 211));
+    WriteFileBytes(dir.Path() / "ClubdexC.Dat", Record("ADAMS", 944));
+    WriteFileBytes(dir.Path() / "DELETED.DTA", "\"OLD\",\"*\"\r\n");
+    Finished first = RunProgram(kClubdexM, {"--export", "-"}, dir.Path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    csv = first.out;
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat.lock"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      before[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    }
+  }
+  void ExpectSuiteFilesUnchanged() {
+    for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFileBytes(dir.Path() / name), bytes) << name;
+  }
+
+  TempDir dir;
+  std::string csv;
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(ExportTargetE2E, TheSuitesOwnFilesAndFoldersAreRefusedBeforeAnythingIsWritten) {
+  std::filesystem::create_directory(dir.Path() / "exports");
+  std::filesystem::create_symlink("ClubdexM.Dat", dir.Path() / "roster-link");
+  struct Case {
+    std::string target;
+    std::string reason;
+  };
+  const std::vector<Case> cases{
+      {"ClubdexM.Dat", "is ClubdexM.Dat, a file Clubdex keeps; export to another file"},
+      {"./ClubdexC.Dat", "is ClubdexC.Dat, a file Clubdex keeps; export to another file"},
+      {"ClubdexM.Dat.lock", "is ClubdexM.Dat.lock, a file Clubdex keeps; export to another file"},
+      {"DELETED.DTA", "is DELETED.DTA, a file Clubdex keeps; export to another file"},
+      {"CdxFILT.DAT", "is CdxFILT.DAT, a file Clubdex keeps; export to another file"},
+      {"roster-link", "is ClubdexM.Dat, a file Clubdex keeps; export to another file"},
+      {(dir.Path() / "ClubdexM.Dat").string(), "is ClubdexM.Dat, a file Clubdex keeps; export to another file"},
+      {"exports", "Is a directory"},
+      {"missing/out.csv", "No such file or directory"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.target);
+    Finished run = RunProgram(kClubdexM, {"--export", test.target}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, test.target + ": " + test.reason + "\n");
+    ExpectSuiteFilesUnchanged();
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "roster-link"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "CdxFILT.DAT"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "exports"));
+}
+
+TEST_F(ExportTargetE2E, LinksAreFollowedAndOtherKindsOfFileWrittenStraightThrough) {
+  std::filesystem::create_directory(dir.Path() / "exports");
+  WriteFileBytes(dir.Path() / "exports" / "real.csv", "last week\r\n");
+  std::filesystem::permissions(dir.Path() / "exports" / "real.csv", std::filesystem::perms(0640));
+  std::filesystem::create_symlink("exports/real.csv", dir.Path() / "latest.csv");
+  Finished linked = RunProgram(kClubdexM, {"--export", "latest.csv"}, dir.Path());
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "latest.csv"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "exports" / "real.csv"), csv);
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "exports" / "real.csv").permissions(),
+            std::filesystem::perms(0640));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "exports"),
+                          std::filesystem::directory_iterator()),
+            1) << "a temporary file is left";
+
+  Finished standardOutput = RunProgram(kClubdexM, {"--export", "/dev/stdout"}, dir.Path());
+  ASSERT_EQ(standardOutput.status, 0) << standardOutput.err;
+  EXPECT_EQ(standardOutput.out, csv);
+
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] {
+    int fd = ::open((dir.Path() / "pipe").c_str(), O_RDONLY);
+    piped = ReadAll(fd);
+    ::close(fd);
+  });
+  Finished fifo = RunProgram(kClubdexM, {"--export", "pipe"}, dir.Path());
+  reader.join();
+  ASSERT_EQ(fifo.status, 0) << fifo.err;
+  EXPECT_EQ(piped, csv);
+  struct stat status {};
+  ASSERT_EQ(::lstat((dir.Path() / "pipe").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  ExpectSuiteFilesUnchanged();
+}
+
+TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
+  LetOtherUserIn(dir.Path());
+  // A file the user may not write is refused, as a redirection would be.
+  TempDir exports;
+  LetOtherUserIn(exports.Path());
+  GiveToOtherUser(exports.Path());
+  WriteFileBytes(exports.Path() / "kept.csv", "keep me\r\n");
+  GiveToOtherUser(exports.Path() / "kept.csv");
+  std::filesystem::permissions(exports.Path() / "kept.csv", std::filesystem::perms(0444));
+  Finished readOnly = RunProgram(kClubdexM, {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
+                                 AsOtherUser());
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_EQ(readOnly.err, (exports.Path() / "kept.csv").string() + ": Permission denied\n");
+  EXPECT_EQ(ReadFileBytes(exports.Path() / "kept.csv"), "keep me\r\n");
+
+  // A data folder on read-only media, or one the user may only read, still
+  // exports: an export only reads.
+  TempDir stick;
+  LetOtherUserIn(stick.Path());
+  WriteFileBytes(stick.Path() / "ClubdexM.Dat", ReadFileBytes(dir.Path() / "ClubdexM.Dat"));
+  std::filesystem::permissions(stick.Path() / "ClubdexM.Dat", std::filesystem::perms(0444));
+  std::filesystem::permissions(stick.Path(), std::filesystem::perms(0555));
+  Finished fromStick = RunProgram(kClubdexM, {"--export", (exports.Path() / "season.csv").string()}, stick.Path(),
+                                  AsOtherUser());
+  std::filesystem::permissions(stick.Path(), std::filesystem::perms(0755));
+  ASSERT_EQ(fromStick.status, 0) << fromStick.err;
+  EXPECT_EQ(ReadFileBytes(exports.Path() / "season.csv"), csv);
+  EXPECT_FALSE(std::filesystem::exists(stick.Path() / "ClubdexM.Dat.lock"));
+}
+
+TEST_F(ExportTargetE2E, AFullStandardOutputIsDiskFull) {
+  RunOptions options;
+  options.outputPath = "/dev/full";
+  Finished full = RunProgram(kClubdexM, {"--export", "-"}, dir.Path(), options);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "standard output: Disk full: No space left on device\n");
+}
+
+TEST(ExchangeE2E, ABadSourceIsALineNeverAnAbort) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path() / "folder");
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {kClubdexM, {"--import", "folder"}, "folder: Is a directory\n"},
+      {kClubdexM, {"--restore", "folder"}, "folder: Is a directory\n"},
+      {kClubdexC, {"--import", "."}, ".: Is a directory\n"},
+      {kClubdexM, {"--import", "missing.csv"}, "missing.csv: No such file or directory\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.arguments.front() + " " + test.arguments.back());
+    Finished run = RunProgram(test.program, test.arguments, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, test.err);
+  }
+}
+
+TEST(ExchangeE2E, ImportReadsStandardInput) {
+  TempDir dir;
+  RunOptions options;
+  options.input = "PlayerName\r\nBAKER\r\n";
+  Finished run = RunProgram(kClubdexM, {"--import", "-"}, dir.Path(), options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 1 players\n");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("BAKER", 211));
+}
+
+// With a file size limit (ulimit -f) the import is "Disk full", not a death
+// by SIGXFSZ, and the data file is as it was, with no work file beside it.
+TEST(ExchangeE2E, AFileSizeLimitLeavesTheDataFileWhole) {
+  TempDir dir;
+  std::string file;
+  for (int i = 0; i < 100; ++i) file += Record("PLAYER " + std::to_string(i), 211);
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", file);
+  std::string csv = "PlayerName\r\n";
+  for (int i = 0; i < 500; ++i) csv += "NEW " + std::to_string(i) + "\r\n";
+  WriteFileBytes(dir.Path() / "in.csv", csv);
+  RunOptions options;
+  options.fileSizeLimit = 64 * 1024;
+  Finished run = RunProgram(kClubdexM, {"--import", "in.csv"}, dir.Path(), options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "ClubdexM.Dat: Disk full: File too large\n");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat.new"));
 }
 
 }  // namespace
