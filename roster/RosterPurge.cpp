@@ -53,7 +53,7 @@ void ShowExportCount(Console& console, int count) {
 [[noreturn]] void RefuseDeletedFile(Console& console, const std::filesystem::path& path,
                                     const std::string& message) {
   ShowMessage(console, message);
-  throw ProgramRefused(message + ": " + ShownPath(path));
+  throw ProgramRefused(message + ": " + ShownPath(std::filesystem::absolute(path)));
 }
 
 // Finds out, before the first line goes to DELETED.DTA, what would stop the

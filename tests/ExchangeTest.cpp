@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <sstream>
 
+#include "CommandSignals.h"
 #include "CommentExchange.h"
 #include "CommentRecord.h"
 #include "PlayerExchange.h"
@@ -296,6 +301,47 @@ TEST_F(RestoreTest, ALineOfAnotherShapeIsRefusedWithItsLine) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, (dir / "DELETED.DTA").string() + ":2: PlayerName: 2 fields where a purged record has 12\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "ClubdexM.Dat"));
+}
+
+// A hand-edited DELETED.DTA may hold a name as the form never stores it:
+// restored under the form's rule, it can be looked up and stays unique.
+TEST_F(RestoreTest, NamesComeBackUnderTheFormsRule) {
+  WriteFileBytes(dir / "DELETED.DTA",
+                 "\"smith, jane\",\"1 Elm\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"
+                 "\"  JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+  Outcome outcome = Restore();
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(DataFile(), Player({"SMITH, JANE", "1 Elm"}) + Player({"JONES"}));
+  RosterState& opened = Open();
+  EXPECT_TRUE(opened.records.FindByName("SMITH, JANE", opened.playerBuffer));
+  EXPECT_TRUE(opened.records.FindByName("JONES", opened.playerBuffer));
+  state.reset();
+  WriteFileBytes(dir / "DELETED.DTA", "\"Smith, Jane\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+  Outcome again = Restore();
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, (dir / "DELETED.DTA").string() + ":1: PlayerName: SMITH, JANE is already in ClubdexM.Dat\n");
+}
+
+// A signal during an export removes its temporary file and still ends the
+// process by that signal.
+TEST(CommandSignalsTest, ATerminationSignalRemovesTheTemporaryFile) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const std::filesystem::path temporary = dir / "out.csv.abc123";
+    pid_t child = ::fork();
+    if (child == 0) {
+      CommandSignals signals;
+      WriteFileBytes(temporary, "half an export");
+      CommandSignals::RemoveOnSignal(temporary);
+      ::raise(signal);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+  }
 }
 
 }  // namespace
