@@ -19,9 +19,12 @@ constexpr std::size_t kBufferSize = 1 << 16;
   throw Failure::FromErrno(error, ShownPath(path));
 }
 
+// Appending writes from the end the file had when opened rather than with
+// O_APPEND, which some FAT drivers refuse; the data file's lock keeps any
+// other writer of the suite away meanwhile.
 int OpenFlags(SequentialWriter::Mode mode) {
   constexpr int kAlways = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
-  return mode == SequentialWriter::Mode::CreateNew ? kAlways | O_EXCL : kAlways | O_APPEND;
+  return mode == SequentialWriter::Mode::CreateNew ? kAlways | O_EXCL : kAlways;
 }
 
 }  // namespace
@@ -39,6 +42,7 @@ SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode,
     throw Failure(FailureCode::PathFileAccessError, ShownPath(path_), "Is not a regular file");
   }
   startSize_ = status.st_size;
+  if (::lseek(fd_, static_cast<off_t>(startSize_), SEEK_SET) < 0) RaiseFromErrno(path_);
   buffer_.reserve(kBufferSize);
 }
 

@@ -18,6 +18,9 @@ namespace clubdex {
 namespace {
 
 constexpr std::string_view kJournalWord = "log-size ";
+// The log did not exist before the purge made it.
+constexpr std::string_view kNoLog = "log-absent\n";
+constexpr std::int64_t kAbsent = -1;
 
 [[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
   int error = errno;
@@ -44,6 +47,7 @@ std::optional<std::int64_t> ReadJournal(const std::filesystem::path& journal, bo
   ssize_t got = ::read(fd, text.data(), text.size());
   ::close(fd);
   std::string_view content(text.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+  if (content == kNoLog) return kAbsent;
   if (!content.starts_with(kJournalWord)) return std::nullopt;
   content.remove_prefix(kJournalWord.size());
   std::int64_t size = -1;
@@ -52,8 +56,14 @@ std::optional<std::int64_t> ReadJournal(const std::filesystem::path& journal, bo
   return size;
 }
 
-// Cuts the log back to size; a log already no longer is left alone.
+// Cuts the log back to size, or removes it where the purge made it; a log
+// already no longer is left alone.
 void CutLogBack(const std::filesystem::path& log, std::int64_t size, FileIo& io) {
+  if (size == kAbsent) {
+    RemoveIfPresent(log, io);
+    SyncDirectory(log.parent_path(), io);
+    return;
+  }
   int fd = io.Open(log.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return;
@@ -72,9 +82,9 @@ void CutLogBack(const std::filesystem::path& log, std::int64_t size, FileIo& io)
 
 }  // namespace
 
-void BeginPurgeJournal(const PurgeFiles& files, std::int64_t logSize, FileIo& io) {
+void BeginPurgeJournal(const PurgeFiles& files, std::optional<std::int64_t> logSize, FileIo& io) {
   SequentialWriter journal(files.journal, SequentialWriter::Mode::CreateNew, io);
-  journal.Write(std::string(kJournalWord) + std::to_string(logSize) + "\n");
+  journal.Write(logSize ? std::string(kJournalWord) + std::to_string(*logSize) + "\n" : std::string(kNoLog));
   journal.Close();
   SyncDirectory(files.journal.parent_path(), io);
 }

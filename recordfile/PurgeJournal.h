@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "FileIo.h"
@@ -16,7 +17,7 @@ namespace clubdex {
 //
 // A journal found at the next start therefore tells what to do: while the
 // work file is still there the purge never took effect, and the log is cut
-// back to its noted size; once the work file is gone it did, and only the
+// back to its noted size (or removed, if the purge made it); once the work file is gone it did, and only the
 // journal and the old file's backup name are left to remove.
 struct PurgeFiles {
   std::filesystem::path dataFolder;  // the real data file's folder
@@ -27,8 +28,9 @@ struct PurgeFiles {
 };
 
 // Writes the journal and makes it durable, with logSize, the log's length
-// before this purge.
-void BeginPurgeJournal(const PurgeFiles& files, std::int64_t logSize, FileIo& io = FileIo::System());
+// before this purge, or nothing when the purge is making the log.
+void BeginPurgeJournal(const PurgeFiles& files, std::optional<std::int64_t> logSize,
+                       FileIo& io = FileIo::System());
 
 // The purge has taken effect and its backup name is gone: the journal goes.
 void EndPurgeJournal(const PurgeFiles& files, FileIo& io = FileIo::System());

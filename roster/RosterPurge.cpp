@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "DeletedLine.h"
@@ -83,6 +84,13 @@ void CheckPurgeCanFinish(Console& console, KeyedRecordFile& records) {
   records.Io().Close(fd);
 }
 
+// A file's size, or nothing when there is no such file.
+std::optional<std::int64_t> SizeOf(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
+  return status.st_size;
+}
+
 // The new data file keeps the old one's permissions.
 mode_t PermissionsOf(const std::filesystem::path& file) {
   struct stat status {};
@@ -99,12 +107,14 @@ class Purge {
         console_(state.console),
         records_(state.records),
         files_(records_.PurgeFilesOf()),
+
         // Beside the real file, so that the swap replaces the file itself
         // and leaves a symbolic link to it in place.
         work_(files_.dataFolder / kWorkFileName, SequentialWriter::Mode::CreateNew, records_.Io(),
-              PermissionsOf(records_.RealPath())),
-        deleted_(files_.log, SequentialWriter::Mode::Append, records_.Io()) {
-    BeginPurgeJournal(files_, deleted_.StartSize(), records_.Io());
+              PermissionsOf(records_.RealPath())) {
+    // Noted before DELETED.DTA is opened, which may make it.
+    BeginPurgeJournal(files_, SizeOf(files_.log), records_.Io());
+    deleted_.emplace(files_.log, SequentialWriter::Mode::Append, records_.Io());
   }
 
   void Run() {
@@ -119,7 +129,7 @@ class Purge {
       console_.PresentIfDue();
       records_.ReadAtPosition(position, state_.playerBuffer);
       if (IsMarkedForDeletion(state_.playerBuffer)) {
-        deleted_.Write(DeletedLine(ExportFields(state_.playerBuffer, records_)));
+        deleted_->Write(DeletedLine(ExportFields(state_.playerBuffer, records_)));
         ShowExportCount(console_, ++exported_);
       } else {
         Keep(state_.playerBuffer);
@@ -134,7 +144,9 @@ class Purge {
     console_.PutText("records", true);
     records_.Close();
     work_.Close();
-    deleted_.Close();
+    deleted_->Close();
+    // DELETED.DTA's name too, if this purge made it.
+    SyncDirectory(files_.log.parent_path(), records_.Io());
     ReplaceFileKeepingBackup(files_.dataFolder, records_.RealPath().filename().string(), kWorkFileName,
                              kBackupFileName, records_.Io());
     EndPurgeJournal(files_, records_.Io());
@@ -161,7 +173,7 @@ class Purge {
   KeyedRecordFile& records_;
   PurgeFiles files_;
   SequentialWriter work_;
-  SequentialWriter deleted_;
+  std::optional<SequentialWriter> deleted_;
   int kept_ = 0;
   int exported_ = 0;
 };

@@ -95,7 +95,7 @@ Outcomes CleanRun(const WriteOperation& operation, const std::filesystem::path& 
   outcomes.after = Snapshot(folder.Path());
   outcomes.calls = counting.Count();
   outcomes.log = counting.Log();
-  EXPECT_NE(outcomes.before, outcomes.after) << operation.name << " changed nothing";
+  EXPECT_TRUE(outcomes.before != outcomes.after) << operation.name << " changed nothing";
   return outcomes;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -137,6 +138,9 @@ std::vector<WriteOperation> Operations() {
          WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
        },
        PurgeAsTheProgramDoes},
+      {"first purge",
+       [=](const std::filesystem::path& dir) { WriteFileBytes(dir / kRosterDataFile, roster); },
+       PurgeAsTheProgramDoes},
   };
 }
 
@@ -202,7 +206,8 @@ TEST(WriteOrderTest, EveryFileIsSyncedBeforeItIsNamedAndItsFolderAfter) {
 }
 
 TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
-  const WriteOperation purge = Operations().back();
+  const WriteOperation purge = Operations()[5];
+  ASSERT_EQ(purge.name, "purge");
   const Outcomes outcomes = CleanRun(purge);
   const std::vector<std::string>& log = outcomes.log;
   // The first such call from position from on.
@@ -219,6 +224,22 @@ TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
   EXPECT_LT(at("write", kDeletedFile), at("fsync", kDeletedFile));
   EXPECT_LT(at("fsync", kDeletedFile), swap);
   EXPECT_GT(at("unlink", kPurgeJournalFile, static_cast<std::size_t>(swap)), swap);
+}
+
+TEST(WriteOrderTest, AFirstPurgeMakesDeletedFileNameDurableBeforeItsSwap) {
+  const WriteOperation purge = Operations()[6];
+  ASSERT_EQ(purge.name, "first purge");
+  const std::vector<std::string> log = CleanRun(purge).log;
+  const auto made = std::find_if(log.begin(), log.end(), [](const std::string& call) {
+    return call.starts_with("open ") && call.ends_with(std::string("/") + kDeletedFile);
+  });
+  ASSERT_NE(made, log.end());
+  const std::string folder = made->substr(5, made->size() - 5 - std::string(kDeletedFile).size() - 1);
+  const auto swap = std::find_if(made, log.end(), [](const std::string& call) {
+    return call.starts_with("rename ") && call.ends_with(std::string("/") + kRosterDataFile);
+  });
+  ASSERT_NE(swap, log.end());
+  EXPECT_NE(std::find(made, swap, "fsync " + folder), swap) << "the folder is not synced after DELETED.DTA is made";
 }
 
 // Kills at instants no error return can reach: inside a write, between two
@@ -247,7 +268,9 @@ TEST_P(RandomKillTest, KilledAtRandomInstantsLeavesBeforeOrAfter) {
   EXPECT_GT(killedInside, runs / 3);
 }
 
-std::vector<WriteOperation> KilledOperations() {
+// Long enough for random instants to fall inside. earlierLines: DELETED.DTA
+// holds a line from an earlier purge.
+std::vector<WriteOperation> KilledOperations(bool earlierLines = true) {
   const ExchangeFormat players = PlayerExchangeFormat();
   std::string roster;
   std::string csv = "PlayerName,StreetAdd\r\n";
@@ -270,13 +293,69 @@ std::vector<WriteOperation> KilledOperations() {
       {"purge",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kRosterDataFile, roster);
-         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+         if (earlierLines) WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
        },
        PurgeAsTheProgramDoes},
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RandomKillTest, ::testing::ValuesIn(KilledOperations()), NameOf);
+
+// A FAT file system (a USB stick) has no hard links, so the purge's backup
+// name cannot be made; the data file's name must still lead to the old or
+// the new file at every instant. Mounted through FUSE (fusefat), where the
+// machine has it.
+class FatFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v fusefat > /dev/null && command -v mkfs.vfat > /dev/null") != 0 ||
+        ::access("/dev/fuse", R_OK | W_OK) != 0) {
+      GTEST_SKIP() << "no fusefat, mkfs.vfat or /dev/fuse here";
+    }
+    const std::string image = (work.Path() / "stick.img").string();
+    const std::string mount = (work.Path() / "stick").string();
+    std::filesystem::create_directory(mount);
+    const std::string make = "truncate -s 32M " + image + " && mkfs.vfat " + image + " > /dev/null && fusefat -o rw+ " +
+                             image + " " + mount + " > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "could not mount a FAT image through FUSE";
+    mounted = mount;
+  }
+  void TearDown() override {
+    if (!mounted.empty()) std::system(("fusermount -u " + mounted.string()).c_str());
+  }
+
+  ScratchFolder work;
+  std::filesystem::path mounted;
+};
+
+// fusefat cannot make a file that already has data longer, so DELETED.DTA
+// starts missing here.
+TEST_F(FatFolderTest, PurgeAndImportLeaveBeforeOrAfterWhenFailedOrKilled) {
+  for (const WriteOperation& operation : KilledOperations(false)) {
+    SCOPED_TRACE(operation.name);
+    const Outcomes outcomes = CleanRun(operation, mounted);
+    for (int step = 1; step <= outcomes.calls; ++step) {
+      ScratchFolder dir(mounted);
+      operation.setUp(dir.Path());
+      FaultInjectingFileIo io;
+      io.FailAt(step, ENOSPC);
+      operation.run(dir.Path(), io);
+      ExpectBeforeOrAfter(Snapshot(dir.Path()), outcomes, "ENOSPC at " + outcomes.log[step - 1]);
+    }
+    const double seconds = SecondsInChild(operation, mounted);
+    std::mt19937 random(4096);
+    std::uniform_real_distribution<double> instant(0.0, seconds);
+    for (int run = 0; run < KillRuns(100) / 4; ++run) {
+      ScratchFolder dir(mounted);
+      operation.setUp(dir.Path());
+      KillChildAfter(instant(random), [&] { operation.run(dir.Path(), FileIo::System()); });
+      const std::string where = "kill " + std::to_string(run);
+      ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
+      ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
+      if (HasFailure()) return;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace clubdex
