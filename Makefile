@@ -3,6 +3,7 @@
 # make install / uninstall   a stripped Release build under PREFIX (DESTDIR honoured)
 # make deb    the Debian package, in build-deb/
 # make bench  benchmarks and terminal measurements, written to bench/RESULTS.md
+# make kill-soak       the random-kill tests of imports and purges, 2000 runs each
 # make check-sanitize  runs every test built with ASan and UBSan
 # make fuzz-smoke      a short fixed-seed run of each fuzz target (clang)
 BUILD_DIR ?= build
@@ -24,7 +25,9 @@ DESTDIR ?=
 
 CONFIGURE = cmake -S . -DCLUBDEX_WERROR=$(WERROR)
 
-.PHONY: all build run test bench bench-build install uninstall deb \
+KILL_RUNS ?= 2000
+
+.PHONY: all build run test kill-soak bench bench-build install uninstall deb \
         check-sanitize fuzz-build fuzz-smoke clean
 
 all: build
@@ -49,6 +52,10 @@ run:
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# make test kills each import and purge at 100 random instants; this, at many more.
+kill-soak: build
+	@CLUBDEX_KILL_RUNS=$(KILL_RUNS) $(BUILD_DIR)/tests/clubdex_tests --gtest_filter='*RandomKill*:FatFolder*'
 
 # Installs both programs side by side (they find each other there) with
 # their manual pages. CMake records every file it installs, without DESTDIR,
