@@ -1,6 +1,9 @@
 #include "KeyedRecordFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -187,6 +190,28 @@ TEST_F(KeyedRecordFileTest, IndexStopsAtTheSixteenBitLimit) {
   file.LoadIndex(buffer);
   EXPECT_EQ(file.RecordCount(), kMaxRecords);
   EXPECT_FALSE(file.CanAppend());
+}
+
+// The lock's descriptor must not outlive an exec: a print command or a
+// program handed over to would hold the file after this program ended.
+TEST(KeyedRecordFileLockTest, TheLockIsClosedOnExec) {
+  TempDir dir;
+  for (bool forReading : {false, true}) {
+    SCOPED_TRACE(forReading ? "shared" : "exclusive");
+    KeyedRecordFile records(dir.Path(), RecordFileParams{.fileName = "DATA.DAT", .dataFileName = "DATA.DAT",
+                                                         .recordLength = 30, .probeForm = ProbeForm::Whole,
+                                                         .closeAllBeforeOpen = false});
+    ASSERT_TRUE(forReading ? records.LockForReading() : records.Lock());
+    int lockDescriptors = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::read_symlink(entry.path(), error) != dir.Path() / "DATA.DAT.lock") continue;
+      ++lockDescriptors;
+      const int fd = std::stoi(entry.path().filename().string());
+      EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+    }
+    EXPECT_EQ(lockDescriptors, 1);
+  }
 }
 
 }  // namespace
