@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <sstream>
 #include <vector>
 
@@ -71,6 +72,20 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
   EXPECT_EQ(run({"--help"}, helpOut, helpErr), 0);
   EXPECT_NE(helpOut.str().find("       ClubdexM --export FILE\n"), std::string::npos) << helpOut.str();
   EXPECT_NE(helpOut.str().find("  --export FILE   write the records to FILE\n"), std::string::npos) << helpOut.str();
+}
+
+// Whatever a mode meets reaches the user as a line and a status, never as an
+// abort.
+TEST(CommandLine, AModeThatThrowsEndsWithALine) {
+  const CommandLineMode modes[] = {
+      {"--import", "read FILE", [](std::string_view, std::ostream&, std::ostream&) -> int {
+         throw std::ios_base::failure("basic_filebuf::underflow error reading the file");
+       }}};
+  const ProgramIdentity program{"ClubdexM", "Keeps players.", "1.2.3", modes};
+  const char* argv[] = {"ClubdexM", "--import", "folder"};
+  std::ostringstream out, err;
+  EXPECT_EQ(CheckCommandLine(3, argv, program, false, out, err), 1);
+  EXPECT_EQ(err.str().rfind("ClubdexM: folder: basic_filebuf::underflow error reading the file", 0), 0u) << err.str();
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
   } catch (const std::exception& unexpected) {
     err << program.name << ": " << file << ": " << unexpected.what() << "\n";
     return 1;
+  } catch (...) {
+    err << program.name << ": " << file << ": unexpected failure\n";
+    return 1;
   }
 }
 
