@@ -52,9 +52,17 @@ std::string CommentBytes(const std::string& name, const std::string& line) {
   return std::string(record.begin(), record.end());
 }
 
-void Quietly(const std::function<int(std::ostream&, std::ostream&)>& command) {
-  std::ostringstream out, err;
-  command(out, err);
+using ExchangeCommand = int (*)(const ExchangeFormat&, const std::filesystem::path&, std::string_view, std::ostream&,
+                                std::ostream&, FileIo&);
+
+// Runs command on the file named source in the data folder; its words and
+// status are not the test's business.
+std::function<void(const std::filesystem::path&, FileIo&)> Exchange(ExchangeCommand command, ExchangeFormat format,
+                                                                    std::string source) {
+  return [=](const std::filesystem::path& dir, FileIo& io) {
+    std::ostringstream out, err;
+    command(format, dir, (dir / source).string(), out, err, io);
+  };
 }
 
 // The roster program's purge as a start of the program runs it: the file
@@ -90,48 +98,28 @@ std::vector<WriteOperation> Operations() {
          WriteFileBytes(dir / kRosterDataFile, roster);
          WriteFileBytes(dir / "out.csv", "last week's export\r\n");
        },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return ExportCsv(players, dir, (dir / "out.csv").string(), out, err, io);
-         });
-       }},
+       Exchange(ExportCsv, players, "out.csv")},
       {"import",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kRosterDataFile, roster);
          WriteFileBytes(dir / "in.csv", kPlayersCsv);
        },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
-         });
-       }},
+       Exchange(ImportCsv, players, "in.csv")},
       {"import into a folder without a data file",
        [=](const std::filesystem::path& dir) { WriteFileBytes(dir / "in.csv", kPlayersCsv); },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
-         });
-       }},
+       Exchange(ImportCsv, players, "in.csv")},
       {"restore",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kRosterDataFile, PlayerBytes("SMITH", "1 Main"));
          WriteFileBytes(dir / kDeletedFile, DeletedLineOf("ADAMS") + DeletedLineOf("BROWN"));
        },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return RestoreDeleted(players, dir, (dir / kDeletedFile).string(), out, err, io);
-         });
-       }},
+       Exchange(RestoreDeleted, players, kDeletedFile)},
       {"comments import",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kCommentsDataFile, CommentBytes("ADAMS", "Good arm"));
          WriteFileBytes(dir / "in.csv", "PlayerName,Line1\r\nBROWN,Fast\r\nCLARK,Tall\r\n");
        },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return ImportCsv(comments, dir, (dir / "in.csv").string(), out, err, io);
-         });
-       }},
+       Exchange(ImportCsv, comments, "in.csv")},
       {"purge",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kRosterDataFile, roster);
@@ -285,11 +273,7 @@ std::vector<WriteOperation> KilledOperations(bool earlierLines = true) {
          WriteFileBytes(dir / kRosterDataFile, roster);
          WriteFileBytes(dir / "in.csv", csv);
        },
-       [=](const std::filesystem::path& dir, FileIo& io) {
-         Quietly([&](std::ostream& out, std::ostream& err) {
-           return ImportCsv(players, dir, (dir / "in.csv").string(), out, err, io);
-         });
-       }},
+       Exchange(ImportCsv, players, "in.csv")},
       {"purge",
        [=](const std::filesystem::path& dir) {
          WriteFileBytes(dir / kRosterDataFile, roster);
