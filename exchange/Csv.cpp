@@ -90,14 +90,14 @@ CsvText ParseCsv(std::string_view text) {
   return std::move(collector.text);
 }
 
-namespace {
-
-void AppendQuoted(std::string& out, std::string_view field) {
+void AppendQuotedField(std::string& out, std::string_view field) {
   std::size_t at = out.size();
   std::size_t length = csv_write(nullptr, 0, field.data(), field.size());
   out.resize(at + length);
   csv_write(out.data() + at, length, field.data(), field.size());
 }
+
+namespace {
 
 bool NeedsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n") != std::string_view::npos; }
 
@@ -109,7 +109,7 @@ void AppendCsvLine(std::string& out, std::span<const std::string> fields, Quotin
     if (!first) out += ',';
     first = false;
     if (quoting == Quoting::Always || NeedsQuotes(field)) {
-      AppendQuoted(out, field);
+      AppendQuotedField(out, field);
     } else {
       out += field;
     }

@@ -34,6 +34,9 @@ CsvText ParseCsv(std::string_view text);
 
 enum class Quoting { WhereNeeded, Always };
 
+// Appends one field in double quotes, the quotes inside it doubled.
+void AppendQuotedField(std::string& out, std::string_view field);
+
 // Appends one CSV line of the fields and CR LF. Quotes inside a quoted field
 // are doubled.
 void AppendCsvLine(std::string& out, std::span<const std::string> fields, Quoting quoting);

@@ -4,61 +4,75 @@
 
 #include "AppendRecords.h"
 #include "CommandSignals.h"
-#include "Csv.h"
+#include "CsvLineWriter.h"
 #include "ExchangeCommands.h"
 #include "ExportTarget.h"
 #include "Failure.h"
 #include "NameIndex.h"
-#include "TextCoding.h"
 
 namespace clubdex {
 
 namespace {
 
-std::vector<std::string> HeaderRow(const ExchangeFormat& format) {
-  std::vector<std::string> names;
-  for (const ExchangeColumn& column : format.columns) names.push_back(column.name);
-  return names;
+void WriteHeader(const ExchangeFormat& format, CsvLineWriter& csv) {
+  for (const ExchangeColumn& column : format.columns) csv.Text(column.name);
+  csv.EndLine();
 }
 
-std::vector<std::string> ExportRow(const ExchangeFormat& format, std::string_view record) {
-  std::vector<std::string> row;
-  row.reserve(format.columns.size());
+void WriteRow(const ExchangeFormat& format, std::string_view record, CsvLineWriter& csv) {
   for (const ExchangeColumn& column : format.columns) {
     std::string_view field = record.substr(column.offset, static_cast<std::size_t>(column.width));
     if (column.kind == ColumnKind::Mark) {
-      row.emplace_back(field == "*" ? "*" : "");
+      csv.Text(field == "*" ? "*" : "");
     } else {
-      row.push_back(Cp437ToUtf8(TrimTrailingBlanks(field)));
+      csv.Cp437(TrimTrailingBlanks(field));
     }
   }
-  return row;
+  csv.EndLine();
 }
 
-// The whole file in name order; records beyond what the index holds follow
-// in file order.
-std::string CsvOfDataFile(const ExchangeFormat& format, KeyedRecordFile& records) {
-  const std::size_t length = format.file.recordLength;
-  RecordFile& file = records.File();
-  std::int64_t total = file.WholeRecords();
-  std::string bytes(static_cast<std::size_t>(total) * length, ' ');
-  file.ReadSequence(1, total, [&](std::int64_t n, std::span<const char> record) {
-    std::copy(record.begin(), record.end(), bytes.begin() + static_cast<std::ptrdiff_t>((n - 1) * length));
-  });
-  std::string sortBuffer(length, ' ');
-  records.LoadIndex(sortBuffer);
-  auto recordAt = [&](std::int64_t n) {
-    return std::string_view(bytes).substr(static_cast<std::size_t>(n - 1) * length, length);
-  };
-  std::string csv;
-  AppendCsvLine(csv, HeaderRow(format), Quoting::WhereNeeded);
+// Records by number, in whatever order asked, without holding the file:
+// one read a record, or a block at a time while the numbers run on (a
+// purged file is in name order).
+class RecordReader {
+ public:
+  explicit RecordReader(const RecordFile& file)
+      : file_(file), length_(file.RecordLength()), block_(kBlockRecords * length_) {}
+
+  std::string_view Record(std::int64_t n) {
+    if (n < first_ || n >= first_ + held_) {
+      const std::size_t records = n == last_ + 1 ? kBlockRecords : 1;
+      first_ = n;
+      held_ = file_.ReadBlock(n, std::span<char>(block_.data(), records * length_));
+    }
+    last_ = n;
+    return std::string_view(block_.data() + static_cast<std::size_t>(n - first_) * length_, length_);
+  }
+
+ private:
+  static constexpr std::size_t kBlockRecords = 64;
+
+  const RecordFile& file_;
+  std::size_t length_;
+  std::vector<char> block_;
+  std::int64_t first_ = 0;
+  std::int64_t held_ = 0;
+  std::int64_t last_ = -1;
+};
+
+// The whole file in name order as it goes; records beyond what the index
+// holds follow in file order.
+void WriteDataFile(const ExchangeFormat& format, KeyedRecordFile& records, CsvLineWriter& csv) {
+  std::string lastRecord(format.file.recordLength, ' ');
+  records.LoadIndex(lastRecord);
+  WriteHeader(format, csv);
+  RecordReader reader(records.File());
   for (int position = 1; position <= records.RecordCount(); ++position) {
-    AppendCsvLine(csv, ExportRow(format, recordAt(records.Index()[position].recordNumber)), Quoting::WhereNeeded);
+    WriteRow(format, reader.Record(records.Index()[position].recordNumber), csv);
   }
-  for (std::int64_t n = records.RecordCount() + 1; n <= total; ++n) {
-    AppendCsvLine(csv, ExportRow(format, recordAt(n)), Quoting::WhereNeeded);
-  }
-  return csv;
+  const std::int64_t total = records.File().WholeRecords();
+  for (std::int64_t n = records.RecordCount() + 1; n <= total; ++n) WriteRow(format, reader.Record(n), csv);
+  csv.Flush();
 }
 
 // An export only reads the data file: it needs neither the right to write
@@ -96,10 +110,10 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
     KeyedRecordFile records(directory, format.file, io);
     if (!HoldDataFileForReading(records, format, err)) return 1;
     records.OpenForReading();
-    std::string csv = CsvOfDataFile(format, records);
     failing = target == "-" ? "standard output" : std::string(target);
     ExportTarget out(target, io);
-    out.Write(csv);
+    CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });
+    WriteDataFile(format, records, csv);
     out.Finish();
     return 0;
   } catch (const Failure& failure) {

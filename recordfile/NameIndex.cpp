@@ -16,8 +16,9 @@ int CompareKeys(std::string_view a, std::string_view b) {
 }
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 void NameIndex::Set(int position, int recordNumber, std::span<const char> record) {

@@ -91,6 +91,11 @@ void RecordFile::WriteMany(std::int64_t first, std::span<const char> records) {
   if (io_.DataSync(fd_) != 0) RaiseFromErrno(path_);
 }
 
+std::int64_t RecordFile::ReadBlock(std::int64_t first, std::span<char> records) const {
+  off_t offset = static_cast<off_t>((first - 1) * static_cast<std::int64_t>(recordLength_));
+  return static_cast<std::int64_t>(ReadAt(fd_, path_, records.data(), records.size(), offset) / recordLength_);
+}
+
 void RecordFile::ReadSequence(
     std::int64_t first, std::int64_t count,
     const std::function<void(std::int64_t, std::span<const char>)>& visit) const {

@@ -44,6 +44,10 @@ class RecordFile {
   // Writes whole records from first on in one write and makes them durable.
   void WriteMany(std::int64_t first, std::span<const char> records);
 
+  // Reads whole records from first on into records (a multiple of L bytes)
+  // in one read; answers how many there were before the end of the file.
+  std::int64_t ReadBlock(std::int64_t first, std::span<char> records) const;
+
   // Reads records first..first+count-1 in large blocks, handing each to visit
   // with its number; the way to walk a whole file quickly.
   void ReadSequence(std::int64_t first, std::int64_t count,
