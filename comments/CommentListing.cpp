@@ -11,6 +11,7 @@ namespace clubdex {
 namespace {
 
 constexpr int kListColumn = 2;
+constexpr const char* kStopHint = " Press ESC to stop printing ";
 
 bool ConfirmListing(Console& console) {
   return ShowEnterOrEscScreen(console, "L I S T  A L L  M A N A G E R  C O M M E N T S ",
@@ -52,7 +53,7 @@ bool PrintAllRecords(CommentsState& state) {
     CenterText(console, 10,
                "Printing Record Number " + PlainForm(position) + " of " +
                    PlainForm(records.RecordCount()));
-    CenterText(console, 16, " Press ESC to stop printing ");
+    CenterText(console, 16, kStopHint);
     if (console.ReadKey() == kEscKey) return false;
     ClearRows(console, 21, 23, 1, 80);
     CenterText(console, 23, "Printing record number " + PlainForm(position));
@@ -71,6 +72,10 @@ void PrintCommentList(CommentsState& state) {
   if (!ConfirmListing(console)) return;
   ClearWorkArea(console);
   BlankCommentRecord(state.commentBuffer, state.texts);
+  // The printer may hold the heading already (a FIFO nobody reads yet): the
+  // prompt answered must be gone by then, and the way out shown.
+  CenterText(console, 16, kStopHint);
+  console.Present();
   PrintHeading(state.printer);
   if (PrintAllRecords(state)) {
     console.Present();

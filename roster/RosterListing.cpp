@@ -11,6 +11,8 @@ namespace clubdex {
 
 namespace {
 
+constexpr const char* kStopHint = "Press <Esc> to stop printing";
+
 bool ConfirmListing(Console& console) {
   return ShowEnterOrEscScreen(console, "L I S T  P L A Y E R S  A N D  P L A Y E R  D A T A ",
                               "Press <Enter> to print a list of all Records",
@@ -35,7 +37,7 @@ bool PrintAllPlayers(RosterState& state) {
     records.ReadAtPosition(position, state.playerBuffer);
     CenterText(console, 10, "Printing Record number" + PlainForm(position) + " of" +
                                 PlainForm(records.RecordCount()));
-    CenterText(console, 16, "Press <Esc> to stop printing");
+    CenterText(console, 16, kStopHint);
     if (console.ReadKey() == kEscKey) {
       CenterText(console, 16, "<Esc> pressed...Printing stopped");
       return false;
@@ -59,6 +61,10 @@ void PrintRosterList(RosterState& state) {
   if (!ConfirmListing(state.console)) return;
   ClearWorkArea(state.console);
   BlankPlayerRecord(state.playerBuffer);
+  // The printer may hold the heading already (a FIFO nobody reads yet): the
+  // prompt answered must be gone by then, and the way out shown.
+  CenterText(state.console, 16, kStopHint);
+  state.console.Present();
   PrintHeading(state.printer);
   PrintAllPlayers(state);
   CenterText(state.console, 23, "Press any key to continue...");

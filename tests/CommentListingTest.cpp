@@ -144,6 +144,16 @@ TEST_F(CommentListingTest, ProgressAndStopTextsAreShownBeforeThePrinterTakesThem
                                       Centered(" Press any key to continue printing ")}));
 }
 
+// A printer may hold the heading already (a FIFO nobody reads yet): the
+// answered prompt is gone by then, and the way out shown.
+TEST_F(CommentListingTest, HeadingGoesOutWithThePromptGoneAndTheStopKeyShown) {
+  testing::WatchingPrinterPort watching(terminal, {4, 16});
+  options.printerPort = &watching;
+  List(Comment("A", "1/1/91", ""), {});
+  EXPECT_EQ(watching.ShownWhenSending("Printing a list of all of the manager comments"),
+            (std::vector<std::string>{Framed(""), Framed(" Press ESC to stop printing ")}));
+}
+
 // An Esc that comes during the last block stops nothing, and must not reach
 // the menu, where it would quit the program.
 TEST_F(CommentListingTest, EscDuringTheLastBlockDoesNotQuitAtTheMenu) {

@@ -1,10 +1,12 @@
 #include "Printer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Failure.h"
 #include "HeadlessTerminal.h"
@@ -24,6 +27,7 @@ namespace {
 
 using testing::ReadFileBytes;
 using testing::TempDir;
+using testing::WriteFileBytes;
 
 // The code of the failure that action raises, or nothing if it raises none.
 std::optional<FailureCode> FailureOf(const std::function<void()>& action) {
@@ -31,6 +35,16 @@ std::optional<FailureCode> FailureOf(const std::function<void()>& action) {
     action();
   } catch (const Failure& failure) {
     return failure.Code();
+  }
+  return std::nullopt;
+}
+
+// The failure that action raises, if any.
+std::optional<Failure> CaughtFailure(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure;
   }
   return std::nullopt;
 }
@@ -93,11 +107,17 @@ TEST_F(SystemPrinterPortTest, DestinationComesFromSettingOrDataDirectory) {
   struct Case {
     const char* setting;
     std::string destination;
+    bool isDefaultFile;
   };
-  for (const Case& c : {Case{nullptr, "/data/PRINTER.TXT"}, Case{"", "/data/PRINTER.TXT"},
-                        Case{"/dev/usb/lp0", "/dev/usb/lp0"}, Case{"|lp", "|lp"}}) {
+  for (const Case& c : {Case{nullptr, "/data/PRINTER.TXT", true},
+                        Case{"", "/data/PRINTER.TXT", true},
+                        Case{"/dev/usb/lp0", "/dev/usb/lp0", false}, Case{"|lp", "|lp", false},
+                        Case{"/data/PRINTER.TXT", "/data/PRINTER.TXT", false}}) {
     SCOPED_TRACE(c.setting ? c.setting : "(unset)");
-    EXPECT_EQ(PrinterDestinationFor("/data", c.setting).text, c.destination);
+    const PrinterDestination destination = PrinterDestinationFor("/data", c.setting);
+    EXPECT_EQ(destination.text, c.destination);
+    EXPECT_EQ(destination.dataDirectory, "/data");
+    EXPECT_EQ(destination.isDefaultFile, c.isDefaultFile);
   }
 }
 
@@ -171,6 +191,34 @@ TEST_F(SystemPrinterPortTest, CommandThatStopsReadingIsDeviceFaultNotSigpipe) {
   // More than a pipe holds, so the write must meet the closed end.
   EXPECT_EQ(FailureOf([&] { port.Send(std::string(1 << 20, 'x')); }), FailureCode::DeviceFault);
   EXPECT_EQ(FailureOf([&] { port.FinishJob(); }), std::nullopt);
+}
+
+TEST_F(SystemPrinterPortTest, CommandTheShellCannotStartIsDeviceUnavailable) {
+  TempDir dir;
+  const std::filesystem::path script = dir / "not-executable";
+  WriteFileBytes(script, "cat > /dev/null\n");
+  std::filesystem::permissions(script, std::filesystem::perms(0644));
+  struct Case {
+    std::string command;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"|clubdex-no-such-command", "Exit status 127: command not found"},
+                        Case{"|'" + script.string() + "'", "Exit status 126: cannot be run"}}) {
+    // A short job ends before the command has gone; a long one meets the
+    // pipe it closed by ending.
+    for (std::size_t bytes : {std::size_t{3}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(c.command + ", " + std::to_string(bytes) + " bytes");
+      SystemPrinterPort port(terminal, PrinterDestination{c.command});
+      const auto failure = CaughtFailure([&] {
+        port.Send(std::string(bytes, 'x'));
+        port.FinishJob();
+      });
+      ASSERT_TRUE(failure.has_value());
+      EXPECT_EQ(failure->Code(), FailureCode::DeviceUnavailable);
+      EXPECT_EQ(failure->Subject(), c.command);
+      EXPECT_EQ(failure->Reason(), c.reason);
+    }
+  }
 }
 
 TEST_F(SystemPrinterPortTest, CommandOfOnlyBlanksIsDeviceUnavailable) {
@@ -307,6 +355,239 @@ TEST_F(SystemPrinterPortTest, KeysTypedWhileACommandRunsStayForTheProgram) {
   EXPECT_EQ(ReadFileBytes(dir / "out"), "LINE\r\n");
   EXPECT_EQ(terminal.PollKey().text, "a");
   EXPECT_EQ(terminal.PollKey().text, "b");
+}
+
+// A data folder with the suite's files in it, the printer named in it.
+class SuiteFilePrinterTest : public SystemPrinterPortTest {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir / "ClubdexM.Dat", "PLAYERS");
+    WriteFileBytes(dir / "ClubdexC.Dat", "COMMENTS");
+    WriteFileBytes(dir / "ClubdexM.Dat.lock", "");
+    WriteFileBytes(dir / "DELETED.DTA", "DELETED");
+  }
+
+  void ExpectSuiteFilesAsTheyWere() const {
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), "PLAYERS");
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexC.Dat"), "COMMENTS");
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat.lock"), "");
+    EXPECT_EQ(ReadFileBytes(dir / "DELETED.DTA"), "DELETED");
+    EXPECT_FALSE(std::filesystem::exists(dir / "CdxFILT.DAT"));
+  }
+
+  PrinterDestination Named(const std::string& name) const {
+    return PrinterDestination{(dir / name).string(), dir.Path()};
+  }
+
+  static void ExpectRefusedAs(const std::optional<Failure>& failure,
+                              const std::filesystem::path& printer, const std::string& suiteFile) {
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Code(), FailureCode::PathFileAccessError);
+    EXPECT_EQ(failure->Subject(), printer.string());
+    EXPECT_EQ(failure->Reason(), "Is Clubdex's own file " + suiteFile);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SuiteFilePrinterTest, SuiteFilesAreRefusedByAnyName) {
+  std::filesystem::create_symlink("ClubdexM.Dat", dir / "roster-link");
+  std::filesystem::create_hard_link(dir / "ClubdexC.Dat", dir / "comments-copy");
+  struct Case {
+    const char* printer;
+    const char* suiteFile;
+  };
+  for (const Case& c : {Case{"ClubdexM.Dat", "ClubdexM.Dat"}, Case{"roster-link", "ClubdexM.Dat"},
+                        Case{"comments-copy", "ClubdexC.Dat"},
+                        Case{"ClubdexM.Dat.lock", "ClubdexM.Dat.lock"},
+                        Case{"DELETED.DTA", "DELETED.DTA"}, Case{"CdxFILT.DAT", "CdxFILT.DAT"}}) {
+    SCOPED_TRACE(c.printer);
+    SystemPrinterPort port(terminal, Named(c.printer));
+    ExpectRefusedAs(CaughtFailure([&] {
+                      port.Send("x\r\n");
+                      port.FinishJob();
+                    }),
+                    dir / c.printer, c.suiteFile);
+  }
+  ExpectSuiteFilesAsTheyWere();
+}
+
+// A FIFO without a reader is opened again and again: whatever its name leads
+// to by the time an open succeeds is checked as well.
+TEST_F(SuiteFilePrinterTest, LinkPutInPlaceOfAWaitedForFifoIsRefusedOnceOpen) {
+  const std::filesystem::path printer = dir / "printer";
+  ASSERT_EQ(::mkfifo(printer.c_str(), 0644), 0);
+  terminal.AdvanceClock(5);
+  terminal.TypeKeys("\x1b");  // only if the port waits that long
+  std::jthread planter([&] {
+    ::usleep(300'000);
+    std::filesystem::create_symlink("ClubdexM.Dat", dir / "planted");
+    std::filesystem::rename(dir / "planted", printer);
+  });
+  SystemPrinterPort port(terminal, Named("printer"));
+  ExpectRefusedAs(CaughtFailure([&] { port.Send("x\r\n"); }), printer, "ClubdexM.Dat");
+  planter.join();
+  ExpectSuiteFilesAsTheyWere();
+}
+
+// PRINTER.TXT in the data folder is printed to only as a regular file of its
+// own; the same name given in CLUBDEX_PRINTER is followed.
+TEST_F(SystemPrinterPortTest, DefaultPrinterFileIsPrintedToOnlyAsARegularFile) {
+  enum class Planted { Nothing, LinkOut, LinkToNothing, Fifo, Folder };
+  struct Case {
+    const char* what;
+    Planted planted;
+    bool namedInSetting;
+    const char* refusal;  // the reason's start; null when the job is printed
+  };
+  const Case cases[] = {
+      {"a regular file", Planted::Nothing, false, nullptr},
+      {"a link to a file elsewhere", Planted::LinkOut, false, "Is a symbolic link"},
+      {"a link to a file still to be made", Planted::LinkToNothing, false, "Is a symbolic link"},
+      {"a FIFO", Planted::Fifo, false, "Is not a regular file"},
+      {"a folder", Planted::Folder, false, "Is not a regular file"},
+      {"a link named in the setting", Planted::LinkOut, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data, elsewhere;
+    const std::filesystem::path printerFile = data / "PRINTER.TXT";
+    const std::filesystem::path outside = elsewhere / ".bashrc";
+    WriteFileBytes(outside, "KEEP");
+    switch (c.planted) {
+      case Planted::Nothing: break;
+      case Planted::LinkOut: std::filesystem::create_symlink(outside, printerFile); break;
+      case Planted::LinkToNothing:
+        std::filesystem::create_symlink(elsewhere / "new", printerFile);
+        break;
+      case Planted::Fifo: ASSERT_EQ(::mkfifo(printerFile.c_str(), 0644), 0); break;
+      case Planted::Folder: std::filesystem::create_directory(printerFile); break;
+    }
+    SystemPrinterPort port(terminal, PrinterDestinationFor(data.Path(), c.namedInSetting
+                                                                            ? printerFile.c_str()
+                                                                            : nullptr));
+    const auto failure = CaughtFailure([&] {
+      port.Send("x\r\n");
+      port.FinishJob();
+    });
+    if (c.refusal == nullptr) {
+      EXPECT_FALSE(failure.has_value()) << failure->what() << ": " << failure->Reason();
+      EXPECT_EQ(ReadFileBytes(printerFile), c.planted == Planted::Nothing ? "x\r\n" : "KEEPx\r\n");
+      continue;
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Code(), FailureCode::PathFileAccessError);
+    EXPECT_EQ(failure->Subject(), printerFile.string());
+    EXPECT_EQ(failure->Reason(), std::string(c.refusal) +
+                                     "; rename it or point CLUBDEX_PRINTER at the file you mean");
+    EXPECT_EQ(ReadFileBytes(outside), "KEEP");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "new"));
+  }
+}
+
+// Reads a FIFO from a thread of its own, opening it only after a while, until
+// its writer closes it.
+class LateReader {
+ public:
+  LateReader(std::filesystem::path fifo, int delayMicroseconds)
+      : fifo_(std::move(fifo)), thread_([this, delayMicroseconds] {
+          ::usleep(delayMicroseconds);
+          const int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+          char bytes[4096];
+          ssize_t count;
+          while (fd >= 0 && (count = ::read(fd, bytes, sizeof bytes)) > 0) taken_.append(bytes, count);
+          if (fd >= 0) ::close(fd);
+          done_ = true;
+        }) {}
+  ~LateReader() { Taken(); }
+  LateReader(const LateReader&) = delete;
+  LateReader& operator=(const LateReader&) = delete;
+
+  // What was read, once the reader is done.
+  const std::string& Taken() {
+    // A port that never opened the FIFO would leave the reader waiting in
+    // open() for ever: a writer of our own lets it go.
+    while (!done_) {
+      const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) ::close(writer);
+      ::usleep(10'000);
+    }
+    if (thread_.joinable()) thread_.join();
+    return taken_;
+  }
+
+ private:
+  std::filesystem::path fifo_;
+  std::string taken_;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+TEST_F(SystemPrinterPortTest, FifoGetsTheJobOnceAReaderComes) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir / "printer";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  terminal.AdvanceClock(5);
+  terminal.TypeKeys("\x1b");  // only if the port waits that long
+  LateReader reader(fifo, 300'000);
+  SystemPrinterPort port(terminal, PrinterDestination{fifo.string()});
+  port.Send("LINE\r\n");
+  port.FinishJob();
+  EXPECT_EQ(reader.Taken(), "LINE\r\n");
+  // Waited for through the terminal, which served keys and signals meanwhile.
+  EXPECT_GT(terminal.MonotonicSeconds(), 0);
+  EXPECT_TRUE(terminal.KeysLeft());
+}
+
+// FIFOs that take nothing: one nobody reads yet, one whose reader stopped.
+TEST(FifoPrinterTest, FifoThatTakesNothingStopsOnEscOrEndsWithTheProgram) {
+  for (bool withReader : {false, true}) {
+    for (bool byEsc : {true, false}) {
+      SCOPED_TRACE(std::string(withReader ? "a reader that stopped" : "no reader") +
+                   (byEsc ? ", Esc" : ", SIGTERM"));
+      TempDir dir;
+      const std::filesystem::path fifo = dir / "printer";
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+      int reader = -1;
+      if (withReader) {
+        reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ::fcntl(reader, F_SETPIPE_SZ, 4096);
+      }
+      HeadlessTerminal terminal;
+      terminal.AdvanceClock(0.3);
+      terminal.TypeKeys("x");
+      if (byEsc) {
+        terminal.TypeKeys("\x1b");
+      } else {
+        terminal.RaiseSignal(SIGTERM);
+      }
+      SystemPrinterPort port(terminal, PrinterDestination{fifo.string()});
+      bool stopped = false;
+      int signal = 0;
+      try {
+        port.Send(std::string(1 << 16, 'x'));
+        port.FinishJob();
+      } catch (const PrintingStopped&) {
+        stopped = true;
+      } catch (const TerminationRequested& termination) {
+        signal = termination.Signal();
+      }
+      EXPECT_EQ(stopped, byEsc);
+      EXPECT_EQ(signal, byEsc ? 0 : SIGTERM);
+      EXPECT_EQ(terminal.PollKey().text, "x");
+      if (withReader) {
+        // Once what was written is read, the end of the file: the port let
+        // go of the FIFO.
+        char bytes[4096];
+        ssize_t count;
+        while ((count = ::read(reader, bytes, sizeof bytes)) > 0) {
+        }
+        EXPECT_EQ(count, 0);
+        ::close(reader);
+      }
+    }
+  }
 }
 
 TEST(PrinterStopTest, StoppedJobLeavesTheHeadAtTheLineStart) {

@@ -114,6 +114,19 @@ TEST_F(RosterListingTest, ProgressIsShownBeforeEachBlockAndTheEndBeforeTheJobEnd
   EXPECT_EQ(port.ShownAtTheEnd()[1], Centered("Press any key to continue..."));
 }
 
+// A printer may hold the heading already (a FIFO nobody reads yet): the
+// answered prompt is gone by then, and the way out shown.
+TEST_F(RosterListingTest, HeadingGoesOutWithThePromptGoneAndTheStopKeyShown) {
+  WritePlayers(PlayerBytes("A"));
+  testing::WatchingPrinterPort port(terminal, {4, 16});
+  Open(&port);
+  terminal.TypeKeys(kEnter);
+  AnswerAtTheEnd();
+  PrintRosterList(*state);
+  EXPECT_EQ(port.ShownWhenSending("PRINTING A LIST OF ALL PLAYERS AND DATA"),
+            (std::vector<std::string>{"", Centered("Press <Esc> to stop printing")}));
+}
+
 TEST_F(RosterListingTest, StopTextsAreShownBeforeTheJobEnds) {
   WritePlayers(PlayerBytes("A") + PlayerBytes("B") + PlayerBytes("C"));
   testing::WatchingPrinterPort port(terminal, {16, 23});

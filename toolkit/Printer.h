@@ -8,8 +8,9 @@
 namespace clubdex {
 
 // Raised when the user stops a print job with Esc while the printer held the
-// program (a print command not taking its input, or not ending): the job is
-// thrown away, its command ended, and the program goes on.
+// program (a print command not taking its input or not ending, a FIFO without
+// a reader, a FIFO or device taking no more): the job is thrown away, its
+// command ended, and the program goes on.
 class PrintingStopped : public std::exception {
  public:
   const char* what() const noexcept override { return "Printing stopped"; }
@@ -21,7 +22,8 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   // Sends bytes; a port that cannot be opened or written raises a Failure
-  // ("Device unavailable", "Device fault", "Device I/O error").
+  // ("Device unavailable", "Device fault", "Device I/O error"), and so does
+  // one that must not be written ("Path/File access error").
   virtual void Send(std::string_view bytes) = 0;
   // Ends the current job (closes the file or the pipe); a print command that
   // fails raises "Device fault".

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "Failure.h"
 #include "KeyTexts.h"
+#include "SuiteFiles.h"
 
 namespace clubdex {
 
@@ -25,6 +28,22 @@ constexpr const char* kDefaultPrinterFile = "PRINTER.TXT";
 constexpr double kCommandGraceSeconds = 0.5;
 // Without a pidfd, how often the end of a command is looked for.
 constexpr double kEndLookSeconds = 0.05;
+// How often a FIFO without a reader is opened again. The kernel tells no one
+// when a reader comes; looking this seldom keeps the waiting program idle.
+constexpr double kReaderLookSeconds = 0.1;
+
+constexpr const char* kDefaultFileAdvice =
+    "rename it or point CLUBDEX_PRINTER at the file you mean";
+
+// The exit statuses by which the shell says it could not start the command.
+struct ShellRefusal {
+  int exitStatus;
+  const char* reason;
+};
+constexpr ShellRefusal kShellRefusals[] = {
+    {127, "command not found"},
+    {126, "cannot be run"},
+};
 
 // A print command that stops reading must show up as a write error, not end
 // the program by SIGPIPE. The terminal ignores SIGPIPE for the whole run;
@@ -62,6 +81,22 @@ std::string CommandEnding(int waitStatus) {
   return "Exit status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
+// The reason, when the shell could not start the command that ended so.
+std::optional<std::string> ShellRefusalOf(int waitStatus) {
+  if (!WIFEXITED(waitStatus)) return std::nullopt;
+  for (const ShellRefusal& refusal : kShellRefusals) {
+    if (WEXITSTATUS(waitStatus) == refusal.exitStatus) {
+      return CommandEnding(waitStatus) + ": " + refusal.reason;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 bool OnlyBlanks(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -88,8 +123,8 @@ void SetDefaultAction(int signal) {
 
 PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirectory,
                                          const char* setting) {
-  if (setting != nullptr && *setting != '\0') return {setting};
-  return {(dataDirectory / kDefaultPrinterFile).string()};
+  if (setting != nullptr && *setting != '\0') return {setting, dataDirectory};
+  return {(dataDirectory / kDefaultPrinterFile).string(), dataDirectory, true};
 }
 
 SystemPrinterPort::SystemPrinterPort(Terminal& terminal,
@@ -98,7 +133,10 @@ SystemPrinterPort::SystemPrinterPort(Terminal& terminal,
                         PrinterDestinationFor(dataDirectory, std::getenv("CLUBDEX_PRINTER"))) {}
 
 SystemPrinterPort::SystemPrinterPort(Terminal& terminal, PrinterDestination destination)
-    : terminal_(terminal), destination_(std::move(destination.text)) {}
+    : terminal_(terminal),
+      destination_(std::move(destination.text)),
+      dataDirectory_(std::move(destination.dataDirectory)),
+      isDefaultFile_(destination.isDefaultFile) {}
 
 SystemPrinterPort::~SystemPrinterPort() { AbandonJob(); }
 
@@ -117,15 +155,28 @@ void SystemPrinterPort::Send(std::string_view bytes) {
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
-    // The command's pipe is full: it takes its input when it will.
-    if (written < 0 && errno == EAGAIN && IsCommand()) {
-      AwaitCommand(fd_, POLLOUT, -1);
+    // A full pipe or FIFO, or a device that takes no more for now: the
+    // printer takes its bytes when it will.
+    if (written < 0 && errno == EAGAIN) {
+      AwaitPrinter(fd_, POLLOUT, -1);
       continue;
     }
-    const int error = written < 0 ? errno : EIO;
-    AbandonJob();
-    throw Failure(WriteFailure(error), ShownDestination(), error);
+    FailWrite(written < 0 ? errno : EIO);
   }
+}
+
+void SystemPrinterPort::FailWrite(int error) {
+  // A command the shell could not find or run closes the pipe by ending:
+  // that, not the closed pipe, is what went wrong.
+  std::optional<int> status;
+  if (error == EPIPE && command_ > 0) status = CommandStatusWithin(kCommandGraceSeconds);
+  AbandonJob();
+  if (status) {
+    if (auto refusal = ShellRefusalOf(*status)) {
+      throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), *refusal);
+    }
+  }
+  throw Failure(WriteFailure(error), ShownDestination(), error);
 }
 
 void SystemPrinterPort::FinishJob() {
@@ -139,6 +190,9 @@ void SystemPrinterPort::FinishJob() {
   }
   if (!IsCommand()) return;
   const int status = AwaitCommandEnd();
+  if (auto refusal = ShellRefusalOf(status)) {
+    throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), *refusal);
+  }
   if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
     throw Failure(FailureCode::DeviceFault, ShownDestination(), CommandEnding(status));
   }
@@ -155,11 +209,62 @@ void SystemPrinterPort::OpenJob() {
     StartCommand();
     return;
   }
-  fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd_ < 0) {
-    int error = errno;
+  OpenFile();
+}
+
+void SystemPrinterPort::OpenFile() {
+  struct stat status {};
+  if (isDefaultFile_ && ::lstat(destination_.c_str(), &status) == 0) CheckDefaultFile(status);
+  CheckNotSuiteFile(SuiteFileAt(destination_, dataDirectory_));
+  // Blocking, open() would hold the program beyond the reach of keys and
+  // signals while a FIFO has no reader; so would write() later, once a
+  // reader or a device stops taking bytes.
+  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (isDefaultFile_) flags |= O_NOFOLLOW;
+  for (;;) {
+    fd_ = ::open(destination_.c_str(), flags, 0644);
+    if (fd_ >= 0) break;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == ENXIO && IsFifo(destination_)) {
+      AwaitPrinter(-1, 0, kReaderLookSeconds);
+      continue;
+    }
+    // A link put in place since the look above.
+    if (error == ELOOP && isDefaultFile_ && ::lstat(destination_.c_str(), &status) == 0) {
+      CheckDefaultFile(status);
+    }
     throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
   }
+  // The names looked at before may have changed since: what matters is the
+  // file now open.
+  try {
+    if (::fstat(fd_, &status) != 0) {
+      int error = errno;
+      throw Failure(FailureCode::DeviceUnavailable, ShownDestination(), error);
+    }
+    if (isDefaultFile_) CheckDefaultFile(status);
+    CheckNotSuiteFile(SuiteFileWithStatus(status, dataDirectory_));
+  } catch (const Failure&) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+}
+
+void SystemPrinterPort::CheckDefaultFile(const struct stat& status) const {
+  const char* refused = S_ISLNK(status.st_mode)  ? "Is a symbolic link"
+                        : !S_ISREG(status.st_mode) ? "Is not a regular file"
+                                                   : nullptr;
+  if (refused == nullptr) return;
+  throw Failure(FailureCode::PathFileAccessError, ShownDestination(),
+                std::string(refused) + "; " + kDefaultFileAdvice);
+}
+
+void SystemPrinterPort::CheckNotSuiteFile(const std::optional<std::string>& suiteFile) const {
+  if (!suiteFile) return;
+  throw Failure(FailureCode::PathFileAccessError, ShownDestination(),
+                "Is Clubdex's own file " + *suiteFile);
 }
 
 void SystemPrinterPort::StartCommand() {
@@ -214,7 +319,7 @@ void SystemPrinterPort::StartCommand() {
   commandEnded_ = OpenPidFd(child);
 }
 
-bool SystemPrinterPort::AwaitCommand(int fd, short events, double maxSeconds) {
+bool SystemPrinterPort::AwaitPrinter(int fd, short events, double maxSeconds) {
   Terminal::WaitEnd end;
   try {
     end = terminal_.WaitForDescriptor(fd, events, kEscKey, maxSeconds);
@@ -238,7 +343,7 @@ int SystemPrinterPort::AwaitCommandEnd() {
       ForgetCommand();
       return status;
     }
-    AwaitCommand(commandEnded_, POLLIN, commandEnded_ >= 0 ? -1 : kEndLookSeconds);
+    AwaitPrinter(commandEnded_, POLLIN, commandEnded_ >= 0 ? -1 : kEndLookSeconds);
   }
 }
 
@@ -246,7 +351,7 @@ void SystemPrinterPort::EndCommand() {
   // The whole group: a shell's children (sleep, lp's filters) end with it.
   if (::kill(-command_, SIGTERM) != 0) ::kill(command_, SIGTERM);
   ::kill(-command_, SIGCONT);
-  if (!CommandEndsWithin(kCommandGraceSeconds)) {
+  if (!CommandStatusWithin(kCommandGraceSeconds)) {
     ::kill(-command_, SIGKILL);
     ::kill(command_, SIGKILL);
     while (::waitpid(command_, nullptr, 0) < 0 && errno == EINTR) {
@@ -255,14 +360,18 @@ void SystemPrinterPort::EndCommand() {
   ForgetCommand();
 }
 
-bool SystemPrinterPort::CommandEndsWithin(double seconds) {
+std::optional<int> SystemPrinterPort::CommandStatusWithin(double seconds) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
   for (;;) {
-    const pid_t ended = ::waitpid(command_, nullptr, WNOHANG);
-    if (ended == command_ || (ended < 0 && errno != EINTR)) return true;
-    if (Clock::now() >= deadline) return false;
+    int status = 0;
+    const pid_t ended = ::waitpid(command_, &status, WNOHANG);
+    if (ended == command_ || (ended < 0 && errno != EINTR)) {
+      ForgetCommand();
+      return status;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
     // With no pidfd this is a short pause between looks.
     pollfd end{commandEnded_, POLLIN, 0};
     ::poll(&end, 1, 10);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,12 @@ class CapturedPrinterPort : public PrinterPort {
 // or "|" followed by a shell command that receives them on its standard input.
 struct PrinterDestination {
   std::string text;
+  // The data folder, whose own files (SuiteFiles.h) are never printed to.
+  std::filesystem::path dataDirectory = ".";
+  // PRINTER.TXT there, which nobody chose: anyone who may write the folder
+  // could plant a link in its place, so it is opened only as a regular file
+  // of its own. A file the user names is followed wherever it leads.
+  bool isDefaultFile = false;
 };
 
 // The destination named by the CLUBDEX_PRINTER setting (given here as its
@@ -40,11 +48,16 @@ PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirect
 // The printer on the real system. Each job opens the destination on its first
 // byte and closes it at FinishJob, so a print queue gets whole jobs.
 //
-// A print command never holds the program: while it does not take its input
-// or has not ended, the terminal's keys and signals are watched. Esc stops
-// the job (PrintingStopped); a termination signal or a closed terminal ends
-// the command along with the program. The command runs in a process group
-// of its own, so whatever it started ends with it.
+// A printer never holds the program: while a print command does not take its
+// input or has not ended, while a FIFO has no reader or its reader stops, or
+// while a device takes no more, the terminal's keys and signals are watched.
+// Esc stops the job (PrintingStopped); a termination signal or a closed
+// terminal ends the job along with the program. A print command runs in a
+// process group of its own, so whatever it started ends with it.
+//
+// One of the suite's own files is never a printer ("Path/File access
+// error"), nor a command the shell could not find or run ("Device
+// unavailable").
 class SystemPrinterPort : public PrinterPort {
  public:
   // Takes the destination from the environment (CLUBDEX_PRINTER).
@@ -66,19 +79,30 @@ class SystemPrinterPort : public PrinterPort {
   // The destination as a failure names it.
   std::string ShownDestination() const;
   void OpenJob();
+  void OpenFile();
+  // Refuses the default file when a link or anything but a regular file
+  // stands in its place.
+  void CheckDefaultFile(const struct stat& status) const;
+  // Refuses a printer that is the suite file named.
+  void CheckNotSuiteFile(const std::optional<std::string>& suiteFile) const;
   void StartCommand();
-  // Waits for fd (the pipe, or the command's end) while the user can stop
-  // the job; true when fd is ready.
-  bool AwaitCommand(int fd, short events, double maxSeconds);
+  // Waits for fd (the printer, or the command's end) while the user can stop
+  // the job; true when fd is ready. A negative fd waits for the time alone.
+  bool AwaitPrinter(int fd, short events, double maxSeconds);
   // The command's wait status, once it has ended.
   int AwaitCommandEnd();
+  // Ends the job after a write failed with error, and raises its failure.
+  [[noreturn]] void FailWrite(int error);
   // Ends the command's process group: politely first, then for certain.
   void EndCommand();
-  bool CommandEndsWithin(double seconds);
+  // The command's wait status if it ends within seconds; it is then reaped.
+  std::optional<int> CommandStatusWithin(double seconds);
   void ForgetCommand();
 
   Terminal& terminal_;
   std::string destination_;
+  std::filesystem::path dataDirectory_;
+  bool isDefaultFile_ = false;
   int fd_ = -1;
   pid_t command_ = -1;
   int commandEnded_ = -1;  // a pidfd of the command, readable once it has ended

@@ -177,9 +177,10 @@ class SlowPrinter {
   std::string taken_;
 };
 
-// Esc typed while a slow printer holds record 2 of 5 stops the listing before
-// record 3, and the key does not reach the menu, where it would quit.
-TEST(CommentsProgramE2E, EscDuringASlowPrintStopsAtTheNextRecord) {
+// Esc typed while a slow printer holds record 2 of 5 stops the job there, as
+// it does a print command's: the printer gets nothing more, and the key does
+// not reach the menu, where it would quit.
+TEST(CommentsProgramE2E, EscWhileASlowPrinterHoldsARecordStopsTheJobThere) {
   TempDir dir;
   std::string file;
   for (const char* name : {"A", "B", "C", "D", "E"}) file += Padded(name, 25) + Padded("1/1/91", 919);
@@ -187,8 +188,9 @@ TEST(CommentsProgramE2E, EscDuringASlowPrintStopsAtTheNextRecord) {
   const std::string heading = Line(std::string(75, '=')) +
                               Line(" Printing a list of all of the manager comments ") +
                               Line(std::string(75, '='));
+  const std::string upToRecord2 = heading + ListedBlock(1, "A");
   // Room for the heading, record 1 and part of record 2.
-  SlowPrinter printer(dir.Path() / "printer", heading.size() + ListedBlock(1, "A").size() + 500);
+  SlowPrinter printer(dir.Path() / "printer", upToRecord2.size() + 500);
   PtySession s(PtyOptions{.program = kClubdexC,
                           .workDir = dir.Path(),
                           .env = {{"CLUBDEX_PRINTER", (dir.Path() / "printer").string()}}});
@@ -199,17 +201,18 @@ TEST(CommentsProgramE2E, EscDuringASlowPrintStopsAtTheNextRecord) {
   ASSERT_TRUE(s.WaitForRow(10, "Printing Record Number  2 of  5"));
   ASSERT_TRUE(s.Settle());
   s.Send(Keys::Esc);
-  s.PumpFor(Millis{300});
+  ASSERT_TRUE(s.WaitForRow(22, "Printing stopped"));
   printer.Drain();
-  ASSERT_TRUE(s.WaitForRow(16, "Escape pressed.....Printing stopped"));
-  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue printing"));
-  printer.Drain();
-  EXPECT_EQ(printer.Printed(), heading + ListedBlock(1, "A") + ListedBlock(2, "B"));
+  const std::string printed = printer.Printed();
+  EXPECT_GT(printed.size(), upToRecord2.size());
+  EXPECT_EQ((upToRecord2 + ListedBlock(2, "B")).substr(0, printed.size()), printed);
   s.Send(" ");
   ASSERT_TRUE(s.WaitForRow(4, "There are 5 records in the Manager's comments file"));
   ASSERT_TRUE(s.Settle(Millis{500}));
   EXPECT_TRUE(s.Running());
   EXPECT_NE(s.Row(2).find("M A N A G E R S  C O M M E N T S  M E N U"), std::string::npos);
+  printer.Drain();
+  EXPECT_EQ(printer.Printed(), printed);
 }
 
 }  // namespace

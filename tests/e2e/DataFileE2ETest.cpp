@@ -1,5 +1,6 @@
-// The data file under links and leftovers, and failures repeated on standard
-// error: the built roster program in a real terminal.
+// The data file under links and leftovers, printers that must not be written,
+// and failures repeated on standard error: the built programs in a real
+// terminal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +22,15 @@ std::string Player(const std::string& name, char mark = ' ') {
   std::string record = name;
   record.resize(210, ' ');
   return record + mark;
+}
+
+// A comment record with only a name and a date.
+std::string Comment(const std::string& name) {
+  std::string record = name;
+  record.resize(25, ' ');
+  record += "1/1/91";
+  record.resize(944, ' ');
+  return record;
 }
 
 const std::string kAdamsDeleted =
@@ -134,6 +144,102 @@ TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
     EXPECT_TRUE(NoteAfterRestore(s, c.note));
     EXPECT_FALSE(s.AltScreen());
   }
+}
+
+// Printers that are refused: the report on the screen, its line on standard
+// error once the terminal is restored, and not a byte written anywhere.
+TEST(DataFileE2E, RefusedPrinterIsReportedAndNothingIsWritten) {
+  struct Program {
+    std::string path;
+    const char* menuTitle;
+    const char* listingPrompt;
+  };
+  const Program roster{kClubdexM, "C L U B D E X   M E N U",
+                       "Press <Enter> to print a list of all Records"};
+  const Program comments{kClubdexC, "M A N A G E R S  C O M M E N T S  M E N U",
+                         "Press <ENTER> to print a list of all manager comments"};
+  struct Case {
+    const char* what;
+    const Program& program;
+    std::string printer;  // CLUBDEX_PRINTER, empty for PRINTER.TXT planted as a link
+    std::string report;
+    std::string note;
+  };
+  const std::string linkNote =
+      "PRINTER.TXT: Is a symbolic link; rename it or point CLUBDEX_PRINTER at the file you mean";
+  const Case cases[] = {
+      {"the roster's data file", roster, "ClubdexM.Dat",
+       "Path/File access error in module CLUBDEXM",
+       "ClubdexM: Path/File access error in module CLUBDEXM: ClubdexM.Dat: "
+       "Is Clubdex's own file ClubdexM.Dat"},
+      {"a command the shell cannot find", roster, "|nonexistent-cmd",
+       "Device unavailable in module CLUBDEXM",
+       "ClubdexM: Device unavailable in module CLUBDEXM: |nonexistent-cmd: "
+       "Exit status 127: command not found"},
+      {"PRINTER.TXT a link, roster", roster, "", "Path/File access error in module CLUBDEXM",
+       "ClubdexM: Path/File access error in module CLUBDEXM: " + linkNote},
+      {"PRINTER.TXT a link, comments", comments, "", "Path/File access error in module CLUBDEXC",
+       "ClubdexC: Path/File access error in module CLUBDEXC: " + linkNote},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    const fs::path dir = root.Path() / "data";
+    fs::create_directory(dir);
+    const std::string players = Player("ADAMS") + Player("BAKER");
+    const std::string remarks = Comment("ADAMS");
+    const std::string outside = "alias ls='ls --color'\n";
+    WriteFileBytes(dir / "ClubdexM.Dat", players);
+    WriteFileBytes(dir / "ClubdexC.Dat", remarks);
+    WriteFileBytes(root.Path() / ".bashrc", outside);
+    PtyOptions options{.program = c.program.path, .workDir = dir};
+    if (c.printer.empty()) {
+      fs::create_symlink(root.Path() / ".bashrc", dir / "PRINTER.TXT");
+    } else {
+      options.env.emplace_back("CLUBDEX_PRINTER", c.printer);
+    }
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
+    s.Send(" ");
+    ASSERT_TRUE(s.WaitForRow(2, c.program.menuTitle));
+    s.Send("3");
+    ASSERT_TRUE(s.WaitForRow(4, c.program.listingPrompt));
+    s.Send(Keys::Enter);
+    ASSERT_TRUE(s.WaitForText(c.report + " at address"));
+    ASSERT_TRUE(s.WaitForText("Hit any key to return to system"));
+    s.PumpFor(std::chrono::milliseconds(700));
+    s.Send(" ");
+    EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(1));
+    EXPECT_TRUE(NoteAfterRestore(s, c.note));
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), players);
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexC.Dat"), remarks);
+    EXPECT_EQ(ReadFileBytes(root.Path() / ".bashrc"), outside);
+  }
+}
+
+// A print command gets none of the program's files: with the data file's
+// lock, a command left running would keep every other program out.
+TEST(DataFileE2E, PrintCommandInheritsNeitherTheDataFileNorItsLock) {
+  TempDir dir;
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
+  const fs::path out = dir.Path() / "out";
+  // The command reads the listing after all, so that the program never
+  // meets a closed pipe.
+  PtySession s(PtyOptions{
+      .program = kClubdexM,
+      .workDir = dir.Path(),
+      .env = {{"CLUBDEX_PRINTER", "|ls -l /proc/self/fd > '" + out.string() + "'; cat > /dev/null"}}});
+  ASSERT_TRUE(ReachMenu(s));
+  s.Send("3");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
+  s.Send(" ");  // taken once the command has ended
+  ASSERT_TRUE(s.WaitForRow(2, "C L U B D E X   M E N U"));
+  const std::string descriptors = ReadFileBytes(out);
+  EXPECT_NE(descriptors.find(" 0 -> pipe:"), std::string::npos) << descriptors;
+  // Neither the data file nor ClubdexM.Dat.lock.
+  EXPECT_EQ(descriptors.find("ClubdexM.Dat"), std::string::npos) << descriptors;
 }
 
 }  // namespace

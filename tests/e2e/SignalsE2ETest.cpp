@@ -1,10 +1,12 @@
-// Signals, suspension and print commands that hold on, as a person meets
-// them in a real terminal.
+// Signals, suspension and printers that hold on, as a person meets them in
+// a real terminal.
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,79 @@ TEST_F(SignalsE2E, EscDuringAListingThroughASlowCommandStopsItAndStaysAtTheMenu)
   EXPECT_TRUE(session->Running());
   EXPECT_NE(session->Row(4).find("There are 5 records in the ClubdexM.Dat file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(printed) && std::filesystem::file_size(printed) > 0);
+}
+
+// Whether another program could take the data file's lock now.
+bool LockIsFree(const std::filesystem::path& dataFile) {
+  const std::string lock = dataFile.string() + ".lock";
+  const int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return free;
+}
+
+// A FIFO as the printer that takes nothing of a listing: nobody reads it, or
+// its reader took a little and stopped. Neither holds the program, which
+// stays idle meanwhile: Esc stops the listing, SIGTERM ends the program and
+// frees the data file.
+TEST_F(SignalsE2E, FifoPrinterThatTakesNothingCannotHoldTheProgram) {
+  std::string players;
+  for (int i = 0; i < 100; ++i) players += Player("PLAYER " + std::to_string(1000 + i));
+  const std::filesystem::path dataFile = dir.Path() / "ClubdexM.Dat";
+  WriteFileBytes(dataFile, players);
+  for (bool withReader : {false, true}) {
+    SCOPED_TRACE(withReader ? "a reader that stops" : "no reader");
+    const std::filesystem::path fifo = dir.Path() / (withReader ? "read-fifo" : "unread-fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int reader = -1;
+    if (withReader) {
+      reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      fcntl(reader, F_SETPIPE_SZ, 4096);
+    }
+    auto waiting = [&] {
+      int bytes = 0;
+      ioctl(reader, FIONREAD, &bytes);
+      return bytes;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", fifo.string()}}));
+    for (bool escFirst : {true, false}) {
+      SCOPED_TRACE(escFirst ? "Esc" : "SIGTERM");
+      session->Send("3");
+      ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+      session->Send(Keys::Enter);
+      if (withReader && escFirst) {
+        ASSERT_TRUE(Eventually([&] { return waiting() > 0; }, "the listing begun", kDefaultWait));
+        char little[500];
+        ASSERT_GT(read(reader, little, sizeof little), 0);
+      }
+      // Held once nothing more goes in (an Esc between two players would be
+      // the listing's own).
+      ASSERT_TRUE(Eventually(
+          [&] {
+            const int before = waiting();
+            session->PumpFor(Millis{200});
+            return waiting() == before;
+          },
+          "the printer taking nothing more", kDefaultWait));
+      const double cpuBefore = session->CpuSeconds();
+      session->PumpFor(Millis{1000});
+      EXPECT_LT(session->CpuSeconds() - cpuBefore, 0.05);
+      if (escFirst) {
+        session->Send(Keys::Esc);
+        ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
+        session->Send(" ");
+        ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+        EXPECT_TRUE(session->Running());
+      } else {
+        session->Kill(SIGTERM);
+        EXPECT_EQ(session->WaitForExit(Millis{1000}), ExitStatus::Exited(128 + SIGTERM));
+        ExpectSaneTerminal();
+        EXPECT_TRUE(LockIsFree(dataFile));
+      }
+    }
+    if (reader >= 0) close(reader);
+  }
 }
 
 // Under a shell with job control, as a person runs it: Ctrl+Z gives the shell
