@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CommentRecord.h"
+#include "CommentsProgram.h"
 #include "ExchangeCommands.h"
 #include "HeadlessTerminal.h"
 #include "OpenAndIndex.h"
@@ -80,39 +82,70 @@ std::string RosterBytes(const std::vector<std::string>& names) {
 
 constexpr int kFullFile = 32767;
 
+std::string CommentRecordOf(const std::string& name) {
+  CommentBuffer record;
+  record.fill(' ');
+  StoreField(record, kPlayerNameField, name);
+  StoreField(record, kCommentDateField, "12/13/26");
+  for (int line = 1; line <= 13; ++line) StoreField(record, CommentLineField(line), "Good arm, steady at the plate");
+  return std::string(record.begin(), record.end());
+}
+
+// A full data file of one program: its parameters and its bytes.
+struct FullFile {
+  RecordFileParams params;
+  std::string bytes;
+};
+
+FullFile FullFileOf(int program) {
+  std::string bytes;
+  const std::vector<std::string> names = DistinctNames(kFullFile, 11);
+  for (const std::string& name : names) bytes += program == 0 ? PlayerRecordOf(name) : CommentRecordOf(name);
+  return {program == 0 ? RosterFileParams() : CommentsFileParams(), std::move(bytes)};
+}
+
 // What the program does at start before its menu: open, read and index.
+// Argument 0 is the roster file, 1 the comments file.
 void BM_StartToIndex(benchmark::State& state) {
   Folder folder;
-  WriteBytes(folder.Path() / "ClubdexM.Dat", RosterBytes(DistinctNames(kFullFile, 11)));
+  const FullFile full = FullFileOf(static_cast<int>(state.range(0)));
+  WriteBytes(folder.Path() / full.params.fileName, full.bytes);
   HeadlessTerminal terminal;
   Console console(terminal);
-  PlayerBuffer buffer{};
+  std::vector<char> buffer(full.params.recordLength);
   for (auto _ : state) {
-    KeyedRecordFile records(folder.Path(), RosterFileParams());
+    KeyedRecordFile records(folder.Path(), full.params);
     OpenAndIndex(console, records, buffer);
     benchmark::DoNotOptimize(records.RecordCount());
   }
 }
-BENCHMARK(BM_StartToIndex)->Arg(kFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The floor for the same file: read it and std::sort its keys.
+// The floor for the same file: read it whole in large blocks and std::sort
+// its keys.
 void BM_IndexFloor(benchmark::State& state) {
   Folder folder;
-  WriteBytes(folder.Path() / "ClubdexM.Dat", RosterBytes(DistinctNames(kFullFile, 11)));
+  const FullFile full = FullFileOf(static_cast<int>(state.range(0)));
+  const std::size_t length = full.params.recordLength;
+  WriteBytes(folder.Path() / full.params.fileName, full.bytes);
+  std::vector<char> block((1 << 20) / length * length);
   for (auto _ : state) {
-    RecordFile file(folder.Path() / "ClubdexM.Dat", kPlayerRecordLength);
-    file.Open();
-    std::vector<std::array<char, kKeyLength>> keys(static_cast<std::size_t>(file.WholeRecords()));
-    file.ReadSequence(1, file.WholeRecords(), [&](std::int64_t n, std::span<const char> record) {
-      std::copy_n(record.begin(), kKeyLength, keys[static_cast<std::size_t>(n - 1)].begin());
-    });
+    int fd = ::open((folder.Path() / full.params.fileName).c_str(), O_RDONLY);
+    std::vector<std::array<char, kKeyLength>> keys;
+    keys.reserve(kFullFile);
+    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) {
+      for (std::size_t at = 0; at + length <= static_cast<std::size_t>(got); at += length) {
+        std::copy_n(block.data() + at, kKeyLength, keys.emplace_back().begin());
+      }
+    }
+    ::close(fd);
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
       return std::memcmp(a.data(), b.data(), kKeyLength) < 0;
     });
     benchmark::DoNotOptimize(keys.data());
   }
 }
-BENCHMARK(BM_IndexFloor)->Arg(kFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ClubdexM --import of 10,000 players into a file of 20,000.
 void BM_Import10000Into20000(benchmark::State& state) {

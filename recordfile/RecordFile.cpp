@@ -14,6 +14,8 @@ namespace clubdex {
 
 namespace {
 
+constexpr std::int64_t kBlockBytes = 256 * 1024;
+
 [[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
   int error = errno;
   throw Failure::FromErrno(error, ShownPath(path));
@@ -99,7 +101,9 @@ std::int64_t RecordFile::ReadBlock(std::int64_t first, std::span<char> records) 
 void RecordFile::ReadSequence(
     std::int64_t first, std::int64_t count,
     const std::function<void(std::int64_t, std::span<const char>)>& visit) const {
-  const std::int64_t recordsPerBlock = std::clamp<std::int64_t>(count, 1, 4096);
+  // A block that stays in the cache while its records are visited.
+  const std::int64_t recordsPerBlock =
+      std::clamp<std::int64_t>(count, 1, std::max<std::int64_t>(1, kBlockBytes / static_cast<std::int64_t>(recordLength_)));
   std::vector<char> block(static_cast<std::size_t>(recordsPerBlock) * recordLength_);
   for (std::int64_t start = first; start < first + count; start += recordsPerBlock) {
     std::int64_t inBlock = std::min(recordsPerBlock, first + count - start);
