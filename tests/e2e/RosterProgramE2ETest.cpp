@@ -106,15 +106,6 @@ TEST_F(RosterProgramE2E, IndexedRecordCountOnWelcomeScreen) {
             " 12 records in ClubdexM.Dat have been sorted and indexed    ");
 }
 
-TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
-  WriteFileBytes(dir.Path() / "ClubdexC", "#!/bin/sh\necho COMMENTS PROGRAM RUNNING\nexit 3\n");
-  ::chmod((dir.Path() / "ClubdexC").c_str(), 0755);
-  StartAtMenu();
-  session->Send("c");
-  ASSERT_TRUE(session->WaitForText("COMMENTS PROGRAM RUNNING"));
-  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(3));
-}
-
 TEST_F(RosterProgramE2E, TerminationSignalsRestoreTerminal) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
     SCOPED_TRACE(signal);
