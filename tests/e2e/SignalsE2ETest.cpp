@@ -198,7 +198,7 @@ TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
       session->Send(Keys::Esc);
       ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
       EXPECT_TRUE(NothingStartedIsLeft());
-      session->Send(" ");
+      ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
       ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
       EXPECT_TRUE(session->Running());
     }
@@ -234,7 +234,7 @@ TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
   // between two players.
   ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
   EXPECT_TRUE(NothingStartedIsLeft());
-  session->Send(" ");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
   session->Kill(SIGTERM);
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
@@ -258,7 +258,7 @@ TEST_F(SignalsE2E, EscDuringAListingThroughASlowCommandStopsItAndStaysAtTheMenu)
   session->Send(Keys::Esc);
   ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
   EXPECT_TRUE(NothingStartedIsLeft());
-  session->Send(" ");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
   // Past the second the command would have slept.
   session->PumpFor(Millis{1500});
