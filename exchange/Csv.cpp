@@ -33,6 +33,15 @@ int NoSpace(unsigned char) { return 0; }
 
 bool OnlyLineEnd(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
 
+// Where the line starting at start ends, past its line end: LF, CR LF, or a
+// CR alone, as older Mac programs end lines.
+std::size_t LineEnd(std::string_view text, std::size_t start) {
+  std::size_t end = text.find_first_of("\r\n", start);
+  if (end == std::string_view::npos) return text.size();
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  return end + 1;
+}
+
 class Parser {
  public:
   Parser() { Start(); }
@@ -75,8 +84,7 @@ CsvText ParseCsv(std::string_view text) {
   Parser parser;
   int line = 0;
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::size_t end = LineEnd(text, start);
     std::string_view bytes = text.substr(start, end - start);
     ++line;
     if (!collector.inRecord && !OnlyLineEnd(bytes)) {

@@ -27,7 +27,7 @@ struct CsvText {
   std::vector<CsvFault> faults;
 };
 
-// Splits CSV (RFC 4180, with CR LF or LF line ends) into rows. Empty lines
+// Splits CSV (RFC 4180, with CR LF, LF or CR line ends) into rows. Empty lines
 // give no row; blanks and tabs are kept as they are; bytes are not decoded.
 // A row with a fault gives no row; reading goes on at the next line.
 CsvText ParseCsv(std::string_view text);

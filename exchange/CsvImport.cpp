@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What a spreadsheet saves as "Unicode text": read as UTF-8 it gives a
+// problem on every line, each echoing bytes no terminal shows sensibly.
+bool StartsAsUtf16(std::string_view csv) { return csv.starts_with("\xFF\xFE") || csv.starts_with("\xFE\xFF"); }
+
 std::string_view TrimBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -101,6 +105,10 @@ void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& ro
 ImportedRecords RecordsFromCsv(const ExchangeFormat& format, std::string_view csv, std::string_view label) {
   ImportedRecords result;
   RecordAssembler assembler(format, label, result);
+  if (StartsAsUtf16(csv)) {
+    result.problems.push_back({1, std::string(label) + " is UTF-16; save it as UTF-8"});
+    return result;
+  }
   if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
   CsvText text = ParseCsv(csv);
   std::vector<const ExchangeColumn*> columns;

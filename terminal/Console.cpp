@@ -69,8 +69,12 @@ std::string Console::ReadKeyFor(bool editing) {
   PresentIfDue();
   for (;;) {
     PolledKey key = terminal_.PollKey();
+    if (key.text.empty() && key.paste == 0) return {};
+    // The clock is read after the key: a key read before the tone's end was
+    // typed before it, never one typed after it however late it is read.
+    if (!editing && terminal_.MonotonicSeconds() < dropKeysReadBefore_) continue;
     if (key.paste == 0 || (editing && !key.text.empty())) {
-      if (!key.text.empty()) pasteOfLastKey_ = key.paste;
+      pasteOfLastKey_ = key.paste;
       return key.text;
     }
     // Not Beep: a read never waits for a tone to end.
@@ -109,6 +113,8 @@ void Console::Tone(int frequencyHz, double durationTicks) {
   terminal_.StartTone(frequencyHz, seconds);
   toneEndsAt_ = terminal_.MonotonicSeconds() + seconds;
 }
+
+void Console::DropKeysWhileToneSounds() { dropKeysReadBefore_ = toneEndsAt_; }
 
 std::string Console::DateText() {
   ClockReading now = terminal_.Now();

@@ -37,6 +37,11 @@ class Console {
 
   void Beep();
   void Tone(int frequencyHz, double durationTicks);
+  // ReadKey drops the keys read before the tone last started has ended, so
+  // a key held down cannot queue one message per key, each waiting for the
+  // tone before it. ReadEditingKey takes them: text typed into a field is
+  // never lost.
+  void DropKeysWhileToneSounds();
 
   std::string DateText();
   std::string TimeText();
@@ -70,6 +75,7 @@ class Console {
   ScreenModel screen_;
   std::string lastKey_;
   double toneEndsAt_ = 0;
+  double dropKeysReadBefore_ = 0;
   std::uint64_t presentedVersion_ = ~0ull;
   double lastPresentAt_ = -1;
   // A paste sounds the bell at most once, whether what it loses is dropped

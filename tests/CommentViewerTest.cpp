@@ -31,6 +31,10 @@ std::string Comment(const std::string& name, const std::string& date, const std:
   return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + std::string(12 * 70, ' ');
 }
 
+// In a key list: a pause past a message's tone, which drops the keys typed
+// while it sounds.
+const std::string kPastTheTone = "(pause)";
+
 // The whole program headless: from the menu into the viewer, a name typed at
 // the look-up, then the given keys.
 class CommentViewerTest : public ::testing::Test {
@@ -50,7 +54,13 @@ class CommentViewerTest : public ::testing::Test {
     for (const std::string& key : {std::string(" "), std::string("2"), kEnter}) run->TypeKeys(key);
     run->TypeText(typed);
     run->TypeKeys(kEnter);
-    for (const std::string& key : keys) run->TypeKeys(key);
+    for (const std::string& key : keys) {
+      if (key == kPastTheTone) {
+        run->AdvanceClock(1);
+      } else {
+        run->TypeKeys(key);
+      }
+    }
     Console console(*run);
     EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
     return run->Presented();
@@ -127,7 +137,7 @@ TEST_F(CommentViewerTest, LookUpRefusals) {
 TEST_F(CommentViewerTest, KeyEGivesTheMessageThenTheSameRecordAgain) {
   EXPECT_EQ(RowSpan(View("jones", {"k", "k", "e"}), 22, 13, 67),
             "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
-  const ScreenModel& s = View("jones", {"k", "k", "e", "x"});
+  const ScreenModel& s = View("jones", {"k", "k", "e", kPastTheTone, "x"});
   EXPECT_EQ(RowSpan(s, 4, 2, 32), Padded("2/2/91", 31));
   EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("JONES", 25));
 }

@@ -124,5 +124,32 @@ TEST_F(ConsoleTest, ToneKeepsSoundingAndBeepWaitsForIt) {
   EXPECT_NEAR(sounds[3].at - sounds[2].at, sounds[2].seconds, 1e-9);
 }
 
+TEST(ConsoleToneTest, KeysReadWhileTheToneSoundsAreDroppedExceptInFields) {
+  struct Case {
+    const char* what;
+    double pause;  // before the key is typed
+    bool editing;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"typed at once", 0, false, ""},
+      {"typed while the tone sounds", 0.6, false, ""},
+      {"typed after the tone", 0.7, false, "x"},
+      {"typed into a field", 0, true, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessTerminal terminal;
+    Console console(terminal);
+    console.Tone(100, 12.0);  // 0.659 s
+    console.DropKeysWhileToneSounds();
+    if (c.pause > 0) terminal.AdvanceClock(c.pause);
+    terminal.TypeKeys("x");
+    console.WaitForKey();
+    EXPECT_EQ(c.editing ? console.ReadEditingKey() : console.ReadKey(), c.read);
+    EXPECT_FALSE(terminal.KeysLeft());
+  }
+}
+
 }  // namespace
 }  // namespace clubdex

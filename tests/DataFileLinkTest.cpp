@@ -175,6 +175,7 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
     CapturedPrinterPort printer;
     options.printerPort = &printer;
     HeadlessTerminal terminal;
+    terminal.AdvanceClock(1);  // past the message's tone
     terminal.TypeKeys("k");
     Console console(terminal);
     int status = -1;
@@ -209,6 +210,7 @@ TEST_F(DataFileLinkTest, CommentsProgramRefusesAnUnfitDataFileAlike) {
   CapturedPrinterPort printer;
   options.printerPort = &printer;
   HeadlessTerminal terminal;
+  terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("k");
   Console console(terminal);
   int status = -1;

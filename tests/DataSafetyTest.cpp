@@ -212,8 +212,11 @@ TEST_F(DataSafetyTest, BadFilesOpenAndAreNeverRewritten) {
     SCOPED_TRACE(c.what);
     WritePlayers(c.bytes);
     HeadlessTerminal run;
-    for (const std::string& key : {std::string(" "), std::string("v"), kEnter, std::string("1"), kEnter,
-                                   std::string(kPgDnKey), std::string(kPgUpKey), std::string(kPgUpKey),
+    for (const std::string& key : {std::string(" "), std::string("v"), kEnter, std::string("1"), kEnter}) {
+      run.TypeKeys(key);
+    }
+    run.AdvanceClock(1);  // past the tone of the message an empty file gives
+    for (const std::string& key : {std::string(kPgDnKey), std::string(kPgUpKey), std::string(kPgUpKey),
                                    std::string("p"), kEsc, std::string("3"), kEnter}) {
       run.TypeKeys(key);
     }

@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "CommandSignals.h"
 #include "CommentExchange.h"
@@ -33,6 +36,16 @@ std::string Player(std::initializer_list<const char*> texts, char mark = ' ') {
   for (const char* text : texts) StoreField(record, PlayerField(field++), text);
   SetDeleteMark(record, mark);
   return std::string(record.begin(), record.end());
+}
+
+// ASCII text as UTF-16 with its byte order mark, as a spreadsheet saves
+// "Unicode text".
+std::string Utf16(std::string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) {
+    bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return bytes;
 }
 
 struct Outcome {
@@ -111,30 +124,38 @@ TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
   EXPECT_EQ(ReadFileBytes(empty / "ClubdexC.Dat"), file);
 }
 
+// The same lines with each kind of line end: CR alone is how older Mac
+// programs save.
 TEST_F(ExchangeTest, EveryBadLineIsListedAndNothingIsWritten) {
   const std::string before = Player({"ADAMS"});
   WriteFileBytes(dir / "ClubdexM.Dat", before);
-  const std::string csv =
-      "PlayerName,HomePhone,Marked\r\n"
-      "JONES,555-0101,\r\n"
-      "SMITH,555-0101-0102-03,\r\n"            // 16 characters in a field of 12
-      "KOWALSKI,,\r\n"
-      "\"Say \"\"Hi\"\"\",,\r\n"                // a double quote
-      "Ńowak,,x\r\n"                            // no code page 437 character; a bad mark
-      "ADAMS,,\r\n"                             // already in the file
-      "jones,,\r\n";                            // twice in the file, upper-cased
-  Outcome outcome = Import(csv, dir.Path());
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "");
-  const std::string label = Label();
-  EXPECT_EQ(outcome.err,
-            label + ":3: HomePhone: 16 characters, longer than the field's 12\n" +
-            label + ":5: PlayerName: holds a double quote\n" +
-            label + ":6: PlayerName: Ń (U+0143) has no code page 437 character\n" +
-            label + ":6: Marked: neither * nor empty\n" +
-            label + ":7: PlayerName: ADAMS is already in ClubdexM.Dat\n" +
-            label + ":8: PlayerName: JONES is also on line 2\n");
-  EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+  const std::vector<std::string> lines = {
+      "PlayerName,HomePhone,Marked",
+      "JONES,555-0101,",
+      "SMITH,555-0101-0102-03,",            // 16 characters in a field of 12
+      "KOWALSKI,,",
+      "\"Say \"\"Hi\"\"\",,",                // a double quote
+      "Ńowak,,x",                            // no code page 437 character; a bad mark
+      "ADAMS,,",                             // already in the file
+      "jones,,",                             // twice in the file, upper-cased
+  };
+  for (std::string lineEnd : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(lineEnd));
+    std::string csv;
+    for (const std::string& line : lines) csv += line + lineEnd;
+    Outcome outcome = Import(csv, dir.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    const std::string label = Label();
+    EXPECT_EQ(outcome.err,
+              label + ":3: HomePhone: 16 characters, longer than the field's 12\n" +
+              label + ":5: PlayerName: holds a double quote\n" +
+              label + ":6: PlayerName: Ń (U+0143) has no code page 437 character\n" +
+              label + ":6: Marked: neither * nor empty\n" +
+              label + ":7: PlayerName: ADAMS is already in ClubdexM.Dat\n" +
+              label + ":8: PlayerName: JONES is also on line 2\n");
+    EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+  }
 }
 
 TEST_F(ExchangeTest, ValueProblems) {
@@ -145,6 +166,7 @@ TEST_F(ExchangeTest, ValueProblems) {
   const Case cases[] = {
       {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
       {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
+      {"\"A\rB\",", "PlayerName: holds the control code U+000D"},
       {"\"\xC3\",", "PlayerName: not valid UTF-8"},
       {"   ,*", "PlayerName: no name"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
@@ -164,7 +186,7 @@ TEST_F(ExchangeTest, ValueProblems) {
 
 TEST_F(ExchangeTest, HeaderProblemsStopBeforeTheLines) {
   struct Case {
-    const char* csv;
+    std::string csv;
     const char* problems;
   };
   const Case cases[] = {
@@ -173,9 +195,13 @@ TEST_F(ExchangeTest, HeaderProblemsStopBeforeTheLines) {
       {"PlayerName,playername\r\nJONES,JONES\r\n", ":1: playername: column named twice\n"},
       {"PlayerName,\r\nJONES,\r\n", ":1: field 2: no column name\n"},
       {"\r\n", ":1: PlayerName: no header row\n"},
+      // One line for the whole file, which would otherwise give one per
+      // line, echoing its bytes.
+      {Utf16("PlayerName\r\nJONES\r\n", false), " is UTF-16; save it as UTF-8\n"},
+      {Utf16("PlayerName\r\nJONES\r\n", true), " is UTF-16; save it as UTF-8\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.csv);
+    SCOPED_TRACE(::testing::PrintToString(c.csv));
     Outcome outcome = Import(c.csv, empty.Path());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, Label() + c.problems);
@@ -244,6 +270,50 @@ TEST_F(ExchangeTest, ImportStopsAtTheRecordLimitBeforeWriting) {
   EXPECT_EQ(outcome.err, Label() + ":3: PlayerName: no room: ClubdexM.Dat holds 32766 of at most 32767 "
                                    "records, and this is number 32768\n");
   EXPECT_EQ(std::filesystem::file_size(dir / "ClubdexM.Dat"), file.size());
+}
+
+// The roster file holds at most 32,767 players: an import that brings it to
+// exactly that many is taken, and one with a player more is refused at that
+// player's line before anything is written.
+TEST_F(ExchangeTest, ImportThatFillsTheFileExactlyIsTakenAndOneMoreIsNot) {
+  struct Case {
+    int inFile;
+    int imported;
+  };
+  const Case cases[] = {
+      {kMaxRecords - 1, 1},
+      {kMaxRecords, 1},
+      {0, kMaxRecords},
+      {0, kMaxRecords + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.inFile) + " in the file, " + std::to_string(c.imported) + " imported");
+    TempDir data;
+    std::string file;
+    for (int i = 0; i < c.inFile; ++i) file += Player({("P" + std::to_string(i)).c_str()});
+    WriteFileBytes(data / "ClubdexM.Dat", file);
+    std::string csv = "PlayerName\r\n";
+    for (int i = 0; i < c.imported; ++i) csv += "NEW " + std::to_string(i) + "\r\n";
+    Outcome outcome = Import(csv, data.Path());
+    const int room = kMaxRecords - c.inFile;
+    if (c.imported <= room) {
+      EXPECT_EQ(outcome.status, 0) << outcome.err;
+      EXPECT_EQ(outcome.out, "Imported " + std::to_string(c.imported) + " players\n");
+      const std::string after = ReadFileBytes(data / "ClubdexM.Dat");
+      EXPECT_EQ(after.size(), std::size_t(c.inFile + c.imported) * players.file.recordLength);
+      EXPECT_EQ(after.substr(0, file.size()), file);
+      EXPECT_EQ(after.substr(after.size() - players.file.recordLength),
+                Player({("NEW " + std::to_string(c.imported - 1)).c_str()}));
+    } else {
+      const int line = 1 + room + 1;  // the header, then the players that fit
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.err, Label() + ":" + std::to_string(line) +
+                                 ": PlayerName: no room: ClubdexM.Dat holds " + std::to_string(c.inFile) +
+                                 " of at most " + std::to_string(kMaxRecords) +
+                                 " records, and this is number " + std::to_string(kMaxRecords + 1) + "\n");
+      EXPECT_EQ(ReadFileBytes(data / "ClubdexM.Dat"), file);
+    }
+  }
 }
 
 class RestoreTest : public testing::RosterFixture {

@@ -176,7 +176,7 @@ TEST_F(RosterBrowserTest, OtherKeyGivesTheMessageAndKeepsThePosition) {
   OpenThree();
   LookUp("jones");
   terminal.TypeKeys("x");
-  terminal.AdvanceClock(0.1);
+  terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("x");  // answers the message
   RunUntilScriptEnds(ViewRoster);
   EXPECT_EQ(ShownName(), "JONES");
@@ -200,6 +200,7 @@ TEST_F(RosterBrowserTest, EmptyNameAndEmptyFileGiveMessages) {
     SCOPED_TRACE(c.message);
     WritePlayers(c.players);
     Open();
+    terminal.AdvanceClock(1);  // past the tone of the case before
     LookUp(c.typed);
     RunUntilScriptEnds(ViewRoster);
     EXPECT_NE(ShownRow(22).find(c.message), std::string::npos) << ShownRow(22);
@@ -210,6 +211,7 @@ TEST_F(RosterBrowserTest, NameNotFoundAfterAFullListingShowsTheNearestName) {
   OpenThree();
   state->records.CurrentPosition() = 4;  // as a full listing leaves it
   LookUp("NOBODY");
+  terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("x");  // for the message
   RunUntilScriptEnds(ViewRoster);
   EXPECT_EQ(ShownName(), "SMITH");

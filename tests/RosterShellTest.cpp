@@ -112,6 +112,24 @@ TEST_F(RosterShellTest, WrongKeysGiveFramedMessageWithoutRedraw) {
   }
 }
 
+// A wrong key held down at the menu: the first gets the message, the others
+// come while its tone sounds and are dropped. Once the key is let go, one key
+// answers the message and the menu takes the next at once.
+TEST_F(RosterShellTest, HeldWrongKeyCostsOneMessage) {
+  WritePlayers(3);
+  terminal.TypeKeys(" ");
+  for (int i = 0; i < 200; ++i) terminal.TypeKeys("9");
+  terminal.AdvanceClock(1);  // the key is let go
+  terminal.TypeKeys(" ");
+  terminal.TypeKeys("3");
+  RunUntilScriptEnds();
+  EXPECT_NE(TrimmedRow(Shown(), 4).find("Press <Enter> to print a list of all Records"),
+            std::string::npos)
+      << TrimmedRow(Shown(), 4);
+  EXPECT_EQ(terminal.Sounds().size(), 1u);
+  EXPECT_LT(terminal.MonotonicSeconds(), 2.0);
+}
+
 TEST_F(RosterShellTest, HandOverStartsInstalledProgramInEitherCase) {
   InstallStub("ClubdexC");
   InstallStub("ClubdexD");
@@ -139,6 +157,7 @@ TEST_F(RosterShellTest, HandOverStartsInstalledProgramInEitherCase) {
 TEST_F(RosterShellTest, MissingProgramIsNotInstalledAndMenuWaitsAgain) {
   terminal.TypeKeys(" ");
   terminal.TypeKeys("5");
+  terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("x");  // answers the message
   InstallStub("ClubdexC");
   terminal.TypeKeys("7");

@@ -202,6 +202,7 @@ TEST_F(ScreenRoutinesTest, WaitKeyWithNoKeyToComeEndsTheScript) {
 }
 
 TEST_F(ScreenRoutinesTest, ShowMessageWithKeyWaitingReturnsAndClearsPromptRows) {
+  terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("q");
   ShowMessage(console, "Press 1 - 8  or <LETTER> of selection");
   EXPECT_EQ(console.LastKey(), "Q");

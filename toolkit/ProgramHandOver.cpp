@@ -19,6 +19,7 @@ std::optional<std::filesystem::path> SuitePrograms::Find(std::string_view name) 
     return std::nullopt;
   }
   for (const std::filesystem::path& directory : searchDirectories_) {
+    if (!directory.is_absolute()) continue;
     std::filesystem::path candidate = directory / std::string(name);
     std::error_code error;
     // A folder or a file without execute permission by that name cannot be
@@ -35,6 +36,20 @@ std::optional<std::filesystem::path> RunningProgramDirectory() {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return std::nullopt;
   return self.parent_path();
+}
+
+std::vector<std::filesystem::path> ProgramSearchDirectories(
+    const std::optional<std::filesystem::path>& ownDirectory, const char* pathVariable) {
+  std::vector<std::filesystem::path> directories;
+  if (ownDirectory) directories.push_back(*ownDirectory);
+  std::string_view entries = pathVariable ? pathVariable : "";
+  while (!entries.empty()) {
+    const std::size_t colon = entries.find(':');
+    const std::filesystem::path entry(std::string(entries.substr(0, colon)));
+    if (entry.is_absolute()) directories.push_back(entry);
+    entries = colon == std::string_view::npos ? std::string_view{} : entries.substr(colon + 1);
+  }
+  return directories;
 }
 
 void RunProgram(Console& console, const SuitePrograms& programs, std::string_view name) {

@@ -9,9 +9,10 @@
 
 namespace clubdex {
 
-// Finds the suite's programs by their plain names: in the data directory
-// first, then beside the running program, so that built or installed
-// programs find each other. Only an executable regular file is found.
+// Finds the suite's programs by their plain names in the given folders, in
+// order. Only an executable regular file is found, and only in an absolute
+// folder: a relative one would be the working folder or below it, where the
+// data lives and anyone who can write a data file could plant a program.
 class SuitePrograms {
  public:
   explicit SuitePrograms(std::vector<std::filesystem::path> searchDirectories);
@@ -24,6 +25,14 @@ class SuitePrograms {
 
 // The directory holding the running program's file, when it can be told.
 std::optional<std::filesystem::path> RunningProgramDirectory();
+
+// Where the suite's programs are looked for: the running program's own
+// folder, so that built or installed programs find each other, then the
+// absolute folders of PATH (pathVariable, null when PATH is unset). Empty and
+// relative PATH entries are left out: the shell takes them for the working
+// folder, which is the data folder here.
+std::vector<std::filesystem::path> ProgramSearchDirectories(
+    const std::optional<std::filesystem::path>& ownDirectory, const char* pathVariable);
 
 // Starts the named program in place of this one; the caller has closed its
 // files. Raises "File not found" and the like when it cannot be started.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -27,10 +28,8 @@ int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
   }
   CursesTerminal& terminal = *opened;
   Console console(terminal);
-  std::vector<std::filesystem::path> programDirectories{"."};
-  if (auto own = RunningProgramDirectory()) programDirectories.push_back(*own);
   try {
-    run(console, programDirectories);
+    run(console, ProgramSearchDirectories(RunningProgramDirectory(), std::getenv("PATH")));
   } catch (const std::exception&) {
     // Only a failure inside the failure report itself gets here.
     terminal.Exit(1);

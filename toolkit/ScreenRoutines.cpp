@@ -154,7 +154,10 @@ void WaitKey(Console& console) {
 }
 
 void ShowMessage(Console& console, std::string_view message) {
+  // The tone starts before the message is drawn: a key typed once the
+  // message has shown for the tone's length is sure to be taken.
   console.Tone(100, 12.0);
+  console.DropKeysWhileToneSounds();
   ClearRows(console, 21, 23, 1, 80);
   DrawBox(console, LineStyle::Single, 21, 10, 23, 71);
   CenterText(console, 22, message);

@@ -35,6 +35,8 @@ void ShowTitle(Console& console, std::string_view title);
 // Waits for a key, keeping the date and time on row 2 running; the key is
 // left upper-cased in LastKey.
 void WaitKey(Console& console);
+// A framed message on rows 21-23 with a tone, answered by any key. Keys
+// typed while the tone sounds are dropped (see DropKeysWhileToneSounds).
 void ShowMessage(Console& console, std::string_view message);
 void Pause(Console& console, std::int32_t seconds);
 

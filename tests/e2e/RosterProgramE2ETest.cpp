@@ -79,13 +79,13 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
   ASSERT_TRUE(s.Settle());
   EXPECT_EQ(s.Text(21, 10, 1), "\u250c");
   EXPECT_EQ(s.Text(23, 27, 27), " Press any key to continue ");
+  s.PumpFor(kMessageTone);
   s.Send("x");
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(22).find("Press 1 - 8") == std::string::npos; },
                           "message cleared"));
 
   s.Send("5");
-  ASSERT_TRUE(s.WaitForRow(22, "ClubdexD is not installed"));
-  s.Send("x");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "ClubdexD is not installed", "x"));
 
   s.Send(Keys::Esc);
   ASSERT_TRUE(s.WaitForRow(12, " Thank you for using Clubdex "));
@@ -106,13 +106,17 @@ TEST_F(RosterProgramE2E, IndexedRecordCountOnWelcomeScreen) {
             " 12 records in ClubdexM.Dat have been sorted and indexed    ");
 }
 
-TEST_F(RosterProgramE2E, KeyCHandsOverToComments) {
-  WriteFileBytes(dir.Path() / "ClubdexC", "#!/bin/sh\necho COMMENTS PROGRAM RUNNING\nexit 3\n");
-  ::chmod((dir.Path() / "ClubdexC").c_str(), 0755);
+// A wrong key held down at the menu, its repeats all typed at once: the first
+// gets the message, the others come while its tone sounds and are dropped.
+// One key answers the message and the menu takes the next at once.
+TEST_F(RosterProgramE2E, HeldWrongKeyCostsOneMessage) {
   StartAtMenu();
-  session->Send("c");
-  ASSERT_TRUE(session->WaitForText("COMMENTS PROGRAM RUNNING"));
-  EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(3));
+  session->Send(std::string(200, '9'));
+  const auto letGo = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Press 1 - 8  or <LETTER> of selection"));
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  EXPECT_LT(std::chrono::steady_clock::now() - letGo, std::chrono::seconds(2));
 }
 
 TEST_F(RosterProgramE2E, TerminationSignalsRestoreTerminal) {
@@ -253,8 +257,8 @@ TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
   ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
   session->Send("smi");
   session->Send(Keys::Enter);
-  ASSERT_TRUE(session->WaitForRow(22, "SMI is not on the roster - the nearest name is shown"));
-  session->Send(" ");
+  ASSERT_NO_FATAL_FAILURE(
+      AnswerMessage(*session, "SMI is not on the roster - the nearest name is shown"));
   ASSERT_TRUE(session->WaitForRow(4, "Record Number: 3 of 3"));
   ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 5) == "SMITH"; },
                                  "SMITH in the record"));

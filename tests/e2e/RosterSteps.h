@@ -10,10 +10,26 @@
 #include <chrono>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 #include "PtySession.h"
 
 namespace clubdex::e2e {
+
+// A message's tone lasts 12 clock ticks (0.66 s), and the keys typed while it
+// sounds are dropped. The tone starts before the message is drawn, so a key
+// typed this long after the message shows is taken.
+inline constexpr Millis kMessageTone{700};
+
+// Waits for a message on row 22 and answers it with key once its tone is over.
+inline void AnswerMessage(PtySession& session, std::string_view message, std::string_view key = " ",
+                          std::source_location where = std::source_location::current()) {
+  const ::testing::ScopedTrace caller(where.file_name(), static_cast<int>(where.line()),
+                                      "answering the message");
+  ASSERT_TRUE(session.WaitForRow(22, message));
+  session.PumpFor(kMessageTone);
+  session.Send(key);
+}
 
 // With "Is this correct and ready to put in file?" asked: stores the record,
 // leaves the form for the menu, which counts `records` players, and quits.

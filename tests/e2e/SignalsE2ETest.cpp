@@ -158,16 +158,18 @@ TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
 // handed over to starts with the signal actions a program started here
 // directly has (an environment may ignore signals nobody can reset).
 TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
-  const std::filesystem::path stub = dir.Path() / "ClubdexC";
+  TempDir bin;
+  const std::filesystem::path stub = bin / "ClubdexD";
   WriteFileBytes(stub, "#!/bin/sh\ngrep SigIgn /proc/$$/status\n");
   std::filesystem::permissions(stub, std::filesystem::perms(0755));
-  session.emplace(PtyOptions{.program = stub.string(), .workDir = dir.Path()});
+  const std::pair<std::string, std::string> path{"PATH", bin.Path().string() + ":/usr/bin:/bin"};
+  session.emplace(PtyOptions{.program = stub.string(), .workDir = dir.Path(), .env = {path}});
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
   const std::string direct = session->Row(1);
   ASSERT_EQ(direct.rfind("SigIgn:", 0), 0u) << session->ScreenText();
 
-  ASSERT_NO_FATAL_FAILURE(Start());
-  session->Send("c");
+  ASSERT_NO_FATAL_FAILURE(Start({path}));
+  session->Send("t");
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
   EXPECT_NE(session->ScreenText().find(direct), std::string::npos) << session->ScreenText();
 }
@@ -198,7 +200,7 @@ TEST_F(SignalsE2E, PrintCommandThatHoldsOnCannotHoldTheProgram) {
       session->Send(Keys::Esc);
       ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
       EXPECT_TRUE(NothingStartedIsLeft());
-      session->Send(" ");
+      ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
       ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
       EXPECT_TRUE(session->Running());
     }
@@ -234,7 +236,7 @@ TEST_F(SignalsE2E, ListingIntoACommandThatDoesNotReadStopsOnEsc) {
   // between two players.
   ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
   EXPECT_TRUE(NothingStartedIsLeft());
-  session->Send(" ");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
   session->Kill(SIGTERM);
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
@@ -258,7 +260,7 @@ TEST_F(SignalsE2E, EscDuringAListingThroughASlowCommandStopsItAndStaysAtTheMenu)
   session->Send(Keys::Esc);
   ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
   EXPECT_TRUE(NothingStartedIsLeft());
-  session->Send(" ");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
   // Past the second the command would have slept.
   session->PumpFor(Millis{1500});

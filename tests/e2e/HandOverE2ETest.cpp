@@ -1,0 +1,94 @@
+// Which program a menu's hand-over starts: the suite's own, from the running
+// program's folder, or one installed on PATH; never one lying in the data
+// folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "BuiltPrograms.h"
+#include "PtySession.h"
+
+namespace clubdex::e2e {
+namespace {
+
+// Every name a menu hands over to.
+const std::vector<std::string> kHandOverNames = {"ClubdexM", "ClubdexC", "ClubdexD", "ClubdexS",
+                                                 "StatisticsModule"};
+
+// A program that leaves NAME.ran beside itself when it runs.
+void PlantProgram(const std::filesystem::path& path, const std::string& body = "") {
+  WriteFileBytes(path, "#!/bin/sh\n: > \"$0.ran\"\n" + body);
+  ::chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> ProgramsThatRan(const std::filesystem::path& folder) {
+  std::vector<std::string> ran;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ran") ran.push_back(entry.path().filename().string());
+  }
+  return ran;
+}
+
+// From the welcome screen to the menu.
+testing::AssertionResult ReachMenu(PtySession& s, std::string_view title) {
+  if (auto welcome = s.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
+  s.Send(" ");
+  return s.WaitForRow(2, title);
+}
+
+TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
+  struct Case {
+    const std::string& program;
+    const char* menuTitle;
+    const char* key;
+    int row;  // where the outcome shows
+    const char* shown;
+  };
+  const char* roster = "C L U B D E X   M E N U";
+  const char* comments = "M A N A G E R S  C O M M E N T S  M E N U";
+  const Case cases[] = {
+      {kClubdexM, roster, "7", 18, "There are no records in the ClubdexC.Dat  file"},
+      {kClubdexM, roster, "c", 18, "There are no records in the ClubdexC.Dat  file"},
+      {kClubdexM, roster, "5", 22, "ClubdexD is not installed"},
+      {kClubdexM, roster, "6", 22, "StatisticsModule is not installed"},
+      {kClubdexC, comments, "4", 18, "There are no records in the ClubdexM.Dat file"},
+      {kClubdexC, comments, "5", 22, "ClubdexD is not installed"},
+      {kClubdexC, comments, "6", 22, "ClubdexS is not installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::filesystem::path(c.program).filename().string() + " key " + c.key);
+    TempDir dir, emptyBin;
+    for (const std::string& name : kHandOverNames) PlantProgram(dir / name);
+    // The empty entries and the relative ones all lead to the data folder;
+    // the one absolute folder holds nothing.
+    const std::string path = ":.:./:bin::" + emptyBin.Path().string() + ":";
+    PtySession s(PtyOptions{.program = c.program, .workDir = dir.Path(), .env = {{"PATH", path}}});
+    ASSERT_TRUE(ReachMenu(s, c.menuTitle));
+    s.Send(c.key);
+    ASSERT_TRUE(s.WaitForRow(c.row, c.shown));
+    EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
+  }
+}
+
+// A data manager installed on PATH is started, and the hand-over gives it the
+// terminal: what it writes shows and its exit status is the session's.
+TEST(HandOverE2E, ProgramInstalledOnPathIsStarted) {
+  TempDir dir, bin;
+  for (const std::string& name : kHandOverNames) PlantProgram(dir / name);
+  PlantProgram(bin / "ClubdexD", "echo DATA MANAGER RUNNING\nexit 3\n");
+  PtySession s(PtyOptions{.program = kClubdexM,
+                          .workDir = dir.Path(),
+                          .env = {{"PATH", bin.Path().string() + ":/usr/bin:/bin"}}});
+  ASSERT_TRUE(ReachMenu(s, "C L U B D E X   M E N U"));
+  s.Send("t");
+  ASSERT_TRUE(s.WaitForText("DATA MANAGER RUNNING"));
+  EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(3));
+  EXPECT_EQ(ProgramsThatRan(bin.Path()), std::vector<std::string>{"ClubdexD.ran"});
+  EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace clubdex::e2e
