@@ -9,6 +9,7 @@
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
@@ -206,6 +207,7 @@ TEST(CommentsProgramE2E, EscWhileASlowPrinterHoldsARecordStopsTheJobThere) {
   const std::string printed = printer.Printed();
   EXPECT_GT(printed.size(), upToRecord2.size());
   EXPECT_EQ((upToRecord2 + ListedBlock(2, "B")).substr(0, printed.size()), printed);
+  s.PumpFor(kMessageTone);
   s.Send(" ");
   ASSERT_TRUE(s.WaitForRow(4, "There are 5 records in the Manager's comments file"));
   ASSERT_TRUE(s.Settle(Millis{500}));

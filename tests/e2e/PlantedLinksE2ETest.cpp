@@ -8,6 +8,7 @@
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
@@ -81,8 +82,7 @@ TEST(PlantedLinksE2E, ARefusedDeletedFileSaysWhatToDoOnStandardError) {
   s.Send("4");
   ASSERT_TRUE(s.WaitForRow(8, "W A R N I N G"));
   s.Send(Keys::Enter);
-  ASSERT_TRUE(s.WaitForRow(22, "DELETED.DTA is a symbolic link; rename it, then purge"));
-  s.Send(" ");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "DELETED.DTA is a symbolic link; rename it, then purge"));
   EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(1));
   EXPECT_NE(s.Raw().find("ClubdexM: DELETED.DTA is a symbolic link; rename it, then purge: " +
                          (folder.team / "DELETED.DTA").string() + "\r\n"),

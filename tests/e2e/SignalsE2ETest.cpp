@@ -327,8 +327,7 @@ TEST_F(SignalsE2E, FifoPrinterThatTakesNothingCannotHoldTheProgram) {
       EXPECT_LT(session->CpuSeconds() - cpuBefore, 0.05);
       if (escFirst) {
         session->Send(Keys::Esc);
-        ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
-        session->Send(" ");
+        ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
         ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
         EXPECT_TRUE(session->Running());
       } else {
