@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "CommandSignals.h"
@@ -27,27 +28,118 @@ std::unordered_set<std::string> KeysInFile(RecordFile& file, std::int64_t count)
   return keys;
 }
 
-void FindClashesWithFile(const ExchangeFormat& format, const std::unordered_set<std::string>& keys,
-                         std::int64_t recordCount, std::string_view label, ImportedRecords& imported) {
-  const std::string& nameColumn = format.columns.front().name;
-  for (std::size_t i = 0; i < imported.records.size(); ++i) {
-    std::string key = KeyOf(imported.records[i]);
-    if (keys.contains(key)) {
-      imported.problems.push_back({imported.lines[i], ProblemText(label, imported.lines[i], nameColumn,
-                                                                  std::string(TrimTrailingBlanks(key)) +
-                                                                      " is already in " + format.file.fileName)});
+mode_t PermissionsOf(int fd) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0644;
+}
+
+// The new data file: made beside the old one at the first record that is
+// added, holding the old file's whole records and then the new ones; put in
+// the old one's place by one rename once every line has passed. At every
+// instant, a kill or a full disk included, the data file is the old one or
+// the old one with every new record, never between.
+class NewDataFile {
+ public:
+  NewDataFile(KeyedRecordFile& records, bool exists, std::int64_t recordCount)
+      : records_(records), exists_(exists), recordCount_(recordCount), path_(ImportWorkPathFor(records.RealPath())) {}
+  // An import that did not finish leaves no work file.
+  ~NewDataFile() {
+    if (!made_) return;
+    writer_.reset();
+    records_.Io().Unlink(path_.c_str());
+    CommandSignals::Forget();
+  }
+  NewDataFile(const NewDataFile&) = delete;
+  NewDataFile& operator=(const NewDataFile&) = delete;
+
+  void Add(std::string_view record) {
+    try {
+      if (!made_) Start();
+      writer_->Write(record);
+    } catch (const Failure& failure) {
+      Relabel(failure);
     }
   }
-  std::int64_t room = std::max<std::int64_t>(0, kMaxRecords - recordCount);
-  if (static_cast<std::int64_t>(imported.records.size()) > room) {
-    int line = imported.lines[static_cast<std::size_t>(room)];
-    imported.problems.push_back(
-        {line, ProblemText(label, line, nameColumn,
-                           "no room: " + format.file.fileName + " holds " + std::to_string(recordCount) + " of at most " +
-                               std::to_string(kMaxRecords) + " records, and this is number " +
-                               std::to_string(recordCount + room + 1))});
+
+  void PutInPlace() {
+    if (!made_) return;
+    try {
+      writer_->Close();
+      records_.Close();
+      ReplaceFile(records_.RealDirectory(), records_.RealPath().filename().string(), path_.filename().string(),
+                  records_.Io());
+    } catch (const Failure& failure) {
+      Relabel(failure);
+    }
+    made_ = false;
+    CommandSignals::Forget();
   }
-}
+
+ private:
+  void Start() {
+    const mode_t permissions = exists_ ? PermissionsOf(records_.File().Descriptor()) : 0644;
+    CommandSignals::RemoveOnSignal(path_);
+    made_ = true;
+    writer_.emplace(path_, SequentialWriter::Mode::CreateNew, records_.Io(), permissions);
+    ::fchmod(writer_->Descriptor(), permissions);
+    if (!exists_) return;
+    ::lseek(records_.File().Descriptor(), 0, SEEK_SET);
+    writer_->CopyFrom(records_.File().Descriptor(),
+                      recordCount_ * static_cast<std::int64_t>(records_.Params().recordLength));
+  }
+
+  // The work file is no name the user knows: a failure names the data file.
+  [[noreturn]] void Relabel(const Failure& failure) const {
+    throw Failure(failure.Code(), records_.Params().fileName, failure.Reason());
+  }
+
+  KeyedRecordFile& records_;
+  bool exists_;
+  std::int64_t recordCount_;
+  std::filesystem::path path_;
+  std::optional<SequentialWriter> writer_;
+  bool made_ = false;
+};
+
+// Checks each record read against the data file and writes it to the new
+// file while no problem has been found; after the first, only checks.
+class RecordChecker {
+ public:
+  RecordChecker(const ExchangeFormat& format, std::string_view label, std::unordered_set<std::string> keys,
+                std::int64_t recordCount, NewDataFile& file, std::vector<ExchangeProblem>& problems)
+      : format_(format), label_(label), keys_(std::move(keys)), recordCount_(recordCount), file_(file),
+        problems_(problems) {}
+
+  void Take(std::string_view record, int line) {
+    const std::string& nameColumn = format_.columns.front().name;
+    const std::string key = KeyOf(record);
+    if (keys_.contains(key)) {
+      problems_.push_back({line, ProblemText(label_, line, nameColumn,
+                                             std::string(TrimTrailingBlanks(key)) + " is already in " +
+                                                 format_.file.fileName)});
+    }
+    const std::int64_t room = std::max<std::int64_t>(0, kMaxRecords - recordCount_);
+    if (++taken_ == room + 1) {
+      problems_.push_back({line, ProblemText(label_, line, nameColumn,
+                                             "no room: " + format_.file.fileName + " holds " +
+                                                 std::to_string(recordCount_) + " of at most " +
+                                                 std::to_string(kMaxRecords) + " records, and this is number " +
+                                                 std::to_string(recordCount_ + room + 1))});
+    }
+    if (problems_.empty()) file_.Add(record);
+  }
+
+  std::int64_t Taken() const { return taken_; }
+
+ private:
+  const ExchangeFormat& format_;
+  std::string label_;
+  std::unordered_set<std::string> keys_;
+  std::int64_t recordCount_;
+  NewDataFile& file_;
+  std::vector<ExchangeProblem>& problems_;
+  std::int64_t taken_ = 0;
+};
 
 }  // namespace
 
@@ -79,67 +171,34 @@ void SayFailure(const Failure& failure, std::string_view fallbackSubject, std::o
   err << "\n";
 }
 
-namespace {
 
-mode_t PermissionsOf(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0644;
-}
-
-// The old file's whole records and the new ones, written as a new file beside
-// the data file and renamed over it: at every instant, a kill or a full disk
-// included, the data file is the old one or the old one with every new
-// record, never between.
-void WriteOldAndNew(KeyedRecordFile& records, bool exists, std::int64_t recordCount,
-                    const std::vector<std::string>& added) {
-  FileIo& io = records.Io();
-  const std::filesystem::path work = ImportWorkPathFor(records.RealPath());
-  const mode_t permissions = exists ? PermissionsOf(records.File().Descriptor()) : 0644;
-  CommandSignals::RemoveOnSignal(work);
-  try {
-    SequentialWriter writer(work, SequentialWriter::Mode::CreateNew, io, permissions);
-    ::fchmod(writer.Descriptor(), permissions);
-    if (exists) {
-      ::lseek(records.File().Descriptor(), 0, SEEK_SET);
-      writer.CopyFrom(records.File().Descriptor(),
-                      recordCount * static_cast<std::int64_t>(records.Params().recordLength));
-    }
-    for (const std::string& record : added) writer.Write(record);
-    writer.Close();
-    records.Close();
-    ReplaceFile(records.RealDirectory(), records.RealPath().filename().string(), work.filename().string(), io);
-  } catch (const Failure& failure) {
-    io.Unlink(work.c_str());
-    CommandSignals::Forget();
-    // The work file is no name the user knows.
-    throw Failure(failure.Code(), records.Params().fileName, failure.Reason());
-  }
-  CommandSignals::Forget();
-}
-
-}  // namespace
-
-int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory,
-                     ImportedRecords imported, std::string_view label, std::string_view done,
-                     std::ostream& out, std::ostream& err, FileIo& io) {
+int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory, ExchangeSource source,
+                     std::string_view done, std::ostream& out, std::ostream& err, FileIo& io) {
   try {
     CommandSignals signals;
     KeyedRecordFile records(directory, format.file, io);
     if (!HoldDataFile(records, format, err)) return 1;
     // A missing data file stays missing when nothing is added.
-    bool exists = std::filesystem::exists(directory / format.file.fileName);
+    const bool exists = std::filesystem::exists(directory / format.file.fileName);
     if (exists) records.Open();
-    std::int64_t recordCount = exists ? records.File().WholeRecords() : 0;
-    FindClashesWithFile(format, exists ? KeysInFile(records.File(), recordCount) : std::unordered_set<std::string>{},
-                        recordCount, label, imported);
-    if (!imported.problems.empty()) {
-      std::stable_sort(imported.problems.begin(), imported.problems.end(),
+    const std::int64_t recordCount = exists ? records.File().WholeRecords() : 0;
+    std::vector<ExchangeProblem> problems;
+    NewDataFile file(records, exists, recordCount);
+    RecordChecker checker(format, source.label,
+                          exists ? KeysInFile(records.File(), recordCount) : std::unordered_set<std::string>{},
+                          recordCount, file, problems);
+    std::unique_ptr<ExchangeReader> reader =
+        source.reader(format, source.label, [&](std::string_view record, int line) { checker.Take(record, line); },
+                      problems);
+    if (!source.read(*reader)) return 1;
+    if (!problems.empty()) {
+      std::stable_sort(problems.begin(), problems.end(),
                        [](const ExchangeProblem& a, const ExchangeProblem& b) { return a.line < b.line; });
-      for (const ExchangeProblem& problem : imported.problems) err << problem.text << "\n";
+      for (const ExchangeProblem& problem : problems) err << problem.text << "\n";
       return 1;
     }
-    WriteOldAndNew(records, exists, recordCount, imported.records);
-    out << done << " " << imported.records.size() << " " << format.recordsWord << "\n";
+    file.PutInPlace();
+    out << done << " " << checker.Taken() << " " << format.recordsWord << "\n";
     return 0;
   } catch (const Failure& failure) {
     SayFailure(failure, format.file.fileName, err);

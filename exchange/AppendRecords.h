@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string_view>
 
@@ -10,14 +12,25 @@
 
 namespace clubdex {
 
-// Adds the records read from the file label to the data file, all at once
-// (the data file is replaced by one holding the old records and the new),
-// or, if any problem was found there or any record's name is already in the
-// data file or they would not all fit, lists every problem on err and
-// writes nothing. On success says "<done> N <records>" on out.
-int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory,
-                     ImportedRecords imported, std::string_view label, std::string_view done,
-                     std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
+// The file an import reads: its name as problems give it, how its records
+// are read, and what hands its bytes to that reader (false when the file
+// could not be read, said on standard error).
+struct ExchangeSource {
+  std::string label;
+  std::function<std::unique_ptr<ExchangeReader>(const ExchangeFormat&, std::string_view, RecordSink,
+                                                std::vector<ExchangeProblem>&)>
+      reader;
+  std::function<bool(ExchangeReader&)> read;
+};
+
+// Adds the records read from source to the data file, all at once, or, if
+// any problem was found there or any record's name is already in the data
+// file or they would not all fit, lists every problem on err and writes
+// nothing. The records stream through: the new file is written as they
+// come (ImportWorkPathFor) and renamed over the old one at the end. On
+// success says "<done> N <records>" on out.
+int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory, ExchangeSource source,
+                     std::string_view done, std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 // Takes the data file's lock, puts right what a cut-short import or purge
 // left, and checks the file may be used, as the screen programs do at start; says on err why not (in use, not a regular file,

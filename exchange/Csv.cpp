@@ -2,30 +2,20 @@
 
 #include <csv.h>
 
+#include <exception>
 #include <new>
+#include <string>
 
 namespace clubdex {
 
 namespace {
 
-struct Collector {
-  CsvText text;
-  std::vector<std::string> fields;
-  int recordLine = 0;
-  bool inRecord = false;
-};
-
-void OnField(void* bytes, std::size_t length, void* data) {
-  auto& collector = *static_cast<Collector*>(data);
-  collector.fields.emplace_back(length == 0 ? std::string() : std::string(static_cast<const char*>(bytes), length));
+void OnField(void* bytes, std::size_t length, void* stream) {
+  static_cast<CsvStream*>(stream)->TakeField(
+      std::string_view(length == 0 ? "" : static_cast<const char*>(bytes), length));
 }
 
-void OnRowEnd(int, void* data) {
-  auto& collector = *static_cast<Collector*>(data);
-  collector.text.rows.push_back({collector.recordLine, std::move(collector.fields)});
-  collector.fields.clear();
-  collector.inRecord = false;
-}
+void OnRowEnd(int, void* stream) { static_cast<CsvStream*>(stream)->EndRow(); }
 
 // libcsv would drop blanks and tabs around unquoted fields; they are data
 // here, judged by the caller.
@@ -34,68 +24,113 @@ int NoSpace(unsigned char) { return 0; }
 bool OnlyLineEnd(std::string_view line) { return line.find_first_not_of("\r\n") == std::string_view::npos; }
 
 // Where the line starting at start ends, past its line end: LF, CR LF, or a
-// CR alone, as older Mac programs end lines.
+// CR alone, as older Mac programs end lines; npos when the text ends first
+// (a CR last of all may yet be followed by its LF).
 std::size_t LineEnd(std::string_view text, std::size_t start) {
   std::size_t end = text.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) return text.size();
-  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+  if (end == std::string_view::npos) return std::string_view::npos;
+  if (text[end] == '\r') {
+    if (end + 1 == text.size()) return std::string_view::npos;
+    if (text[end + 1] == '\n') ++end;
+  }
   return end + 1;
-}
-
-class Parser {
- public:
-  Parser() { Start(); }
-  ~Parser() { csv_free(&parser_); }
-  Parser(const Parser&) = delete;
-  Parser& operator=(const Parser&) = delete;
-
-  // False at a stray double quote; the parser then starts afresh.
-  bool Feed(std::string_view bytes, Collector& collector) {
-    if (csv_parse(&parser_, bytes.data(), bytes.size(), OnField, OnRowEnd, &collector) == bytes.size()) return true;
-    if (csv_error(&parser_) != CSV_EPARSE) throw std::bad_alloc();
-    csv_free(&parser_);
-    Start();
-    return false;
-  }
-  // False when the text ends inside a quoted field.
-  bool Finish(Collector& collector) { return csv_fini(&parser_, OnField, OnRowEnd, &collector) == 0; }
-
- private:
-  void Start() {
-    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
-    csv_set_space_func(&parser_, NoSpace);
-  }
-
-  csv_parser parser_{};
-};
-
-void NoteFault(Collector& collector, std::string what) {
-  collector.text.faults.push_back({collector.recordLine, collector.fields.size(), std::move(what)});
-  collector.fields.clear();
-  collector.inRecord = false;
 }
 
 }  // namespace
 
-// The text is fed a line at a time so that each row knows the line it
-// starts on; a row may run over several lines inside quotes.
-CsvText ParseCsv(std::string_view text) {
-  Collector collector;
-  Parser parser;
-  int line = 0;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = LineEnd(text, start);
-    std::string_view bytes = text.substr(start, end - start);
-    ++line;
-    if (!collector.inRecord && !OnlyLineEnd(bytes)) {
-      collector.inRecord = true;
-      collector.recordLine = line;
+CsvStream::CsvStream(CsvRowHandler& handler) : handler_(handler) { StartParser(); }
+
+CsvStream::~CsvStream() {
+  csv_free(parser_);
+  delete parser_;
+}
+
+void CsvStream::StartParser() {
+  if (parser_ == nullptr) parser_ = new csv_parser{};
+  if (csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+  csv_set_space_func(parser_, NoSpace);
+}
+
+void CsvStream::TakeField(std::string_view bytes) {
+  if (fields_ == row_.fields.size()) row_.fields.emplace_back();
+  row_.fields[fields_++].assign(bytes);
+}
+
+// Called from inside libcsv, C code that a C++ exception must not cross:
+// what the handler throws waits until the parser has returned.
+void CsvStream::EndRow() {
+  row_.fields.resize(fields_);
+  fields_ = 0;
+  inRecord_ = false;
+  try {
+    handler_.Row(row_);
+  } catch (...) {
+    if (!failure_) failure_ = std::current_exception();
+  }
+}
+
+void CsvStream::RethrowFailure() {
+  if (!failure_) return;
+  std::exception_ptr failure = failure_;
+  failure_ = nullptr;
+  std::rethrow_exception(failure);
+}
+
+void CsvStream::NoteFault(std::string what) {
+  handler_.Fault({row_.line, fields_, std::move(what)});
+  fields_ = 0;
+  inRecord_ = false;
+}
+
+// The text is fed to the parser a line at a time so that each row knows the
+// line it starts on; a row may run over several lines inside quotes.
+void CsvStream::FeedLine(std::string_view line) {
+  ++line_;
+  if (!inRecord_ && !OnlyLineEnd(line)) {
+    inRecord_ = true;
+    row_.line = line_;
+  }
+  const std::size_t parsed = csv_parse(parser_, line.data(), line.size(), OnField, OnRowEnd, this);
+  RethrowFailure();
+  if (parsed == line.size()) return;
+  if (csv_error(parser_) != CSV_EPARSE) throw std::bad_alloc();
+  csv_free(parser_);
+  StartParser();
+  NoteFault("a double quote that does not open or close the field");
+}
+
+void CsvStream::Feed(std::string_view bytes) {
+  std::size_t start = 0;
+  if (!pendingLine_.empty()) {
+    std::size_t end = LineEnd(bytes, 0);
+    // A CR that ended the last piece ends its line here, with or without LF.
+    if (pendingLine_.back() == '\r') end = !bytes.empty() && bytes.front() == '\n' ? 1 : 0;
+    if (end == std::string_view::npos) {
+      pendingLine_.append(bytes);
+      return;
     }
-    if (!parser.Feed(bytes, collector)) NoteFault(collector, "a double quote that does not open or close the field");
+    pendingLine_.append(bytes.substr(0, end));
+    FeedLine(pendingLine_);
+    pendingLine_.clear();
     start = end;
   }
-  if (!parser.Finish(collector)) NoteFault(collector, "a quoted field that is not closed before the end of the file");
-  return std::move(collector.text);
+  while (start < bytes.size()) {
+    std::size_t end = LineEnd(bytes, start);
+    if (end == std::string_view::npos) {
+      pendingLine_.assign(bytes.substr(start));
+      return;
+    }
+    FeedLine(bytes.substr(start, end - start));
+    start = end;
+  }
+}
+
+void CsvStream::Finish() {
+  if (!pendingLine_.empty()) FeedLine(pendingLine_);
+  pendingLine_.clear();
+  const int unclosed = csv_fini(parser_, OnField, OnRowEnd, this);
+  RethrowFailure();
+  if (unclosed != 0) NoteFault("a quoted field that is not closed before the end of the file");
 }
 
 void AppendQuotedField(std::string& out, std::string_view field) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// libcsv's parser, known only to Csv.cpp.
+struct csv_parser;
 
 namespace clubdex {
 
@@ -22,15 +26,49 @@ struct CsvFault {
   std::string what;
 };
 
-struct CsvText {
-  std::vector<CsvRow> rows;
-  std::vector<CsvFault> faults;
+// What a CSV stream hands on, one row or fault at a time. The row's storage
+// is reused for the next row.
+class CsvRowHandler {
+ public:
+  virtual ~CsvRowHandler() = default;
+  virtual void Row(const CsvRow& row) = 0;
+  virtual void Fault(const CsvFault& fault) = 0;
 };
 
-// Splits CSV (RFC 4180, with CR LF, LF or CR line ends) into rows. Empty lines
-// give no row; blanks and tabs are kept as they are; bytes are not decoded.
-// A row with a fault gives no row; reading goes on at the next line.
-CsvText ParseCsv(std::string_view text);
+// Splits CSV (RFC 4180, with CR LF, LF or CR line ends) into rows as its
+// bytes come, in pieces of any size. Empty lines give no row; blanks and
+// tabs are kept as they are; bytes are not decoded. A row with a fault gives
+// no row; reading goes on at the next line.
+class CsvStream {
+ public:
+  explicit CsvStream(CsvRowHandler& handler);
+  ~CsvStream();
+  CsvStream(const CsvStream&) = delete;
+  CsvStream& operator=(const CsvStream&) = delete;
+
+  void Feed(std::string_view bytes);
+  // The text has ended.
+  void Finish();
+
+  // Used by the parser's callbacks.
+  void TakeField(std::string_view bytes);
+  void EndRow();
+
+ private:
+  void FeedLine(std::string_view line);
+  void StartParser();
+  void NoteFault(std::string what);
+  void RethrowFailure();
+
+  CsvRowHandler& handler_;
+  ::csv_parser* parser_ = nullptr;
+  CsvRow row_;
+  std::size_t fields_ = 0;
+  std::string pendingLine_;  // the start of a line the last piece cut
+  int line_ = 0;
+  bool inRecord_ = false;
+  std::exception_ptr failure_;
+};
 
 enum class Quoting { WhereNeeded, Always };
 

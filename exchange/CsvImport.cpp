@@ -100,45 +100,96 @@ void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& ro
   assembler.Finish();
 }
 
+// Rows as they come: the first names the columns; a fault before it, or a
+// header with a problem, stops the reading of lines.
+class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
+ public:
+  CsvRecordReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                  std::vector<ExchangeProblem>& problems)
+      : format_(format), label_(label), problems_(problems), assembler_(format, label, std::move(sink), problems),
+        stream_(*this) {}
+
+  void Feed(std::string_view bytes) override {
+    if (refused_) return;
+    if (started_) return stream_.Feed(bytes);
+    start_.append(bytes);
+    if (start_.size() >= kByteOrderMark.size()) TakeStart();
+  }
+
+  void Finish() override {
+    if (!started_) TakeStart();
+    if (refused_) return;
+    stream_.Finish();
+    if (state_ == State::Header) {
+      assembler_.Begin(1);
+      assembler_.Problem(format_.columns.front().name, "no header row");
+    }
+  }
+
+ private:
+  enum class State { Header, Rows, HeaderFaulted, HeaderRefused };
+
+  // The first bytes, once there are enough to tell the marks a file may
+  // start with.
+  void TakeStart() {
+    started_ = true;
+    if (StartsAsUtf16(start_)) {
+      problems_.push_back({1, std::string(label_) + " is UTF-16; save it as UTF-8"});
+      refused_ = true;
+      return;
+    }
+    std::string_view text = start_;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    stream_.Feed(text);
+    start_ = std::string();
+  }
+
+  void Row(const CsvRow& row) override {
+    switch (state_) {
+      case State::Header:
+        assembler_.Begin(row.line);
+        if (auto header = ReadHeader(format_, row, assembler_)) {
+          columns_ = std::move(*header);
+          state_ = State::Rows;
+        } else {
+          state_ = State::HeaderRefused;
+        }
+        return;
+      case State::Rows:
+        if (!IsEmptyRow(row)) ReadRow(columns_, row, assembler_);
+        return;
+      case State::HeaderFaulted:
+      case State::HeaderRefused:
+        return;
+    }
+  }
+
+  void Fault(const CsvFault& fault) override {
+    if (state_ == State::HeaderRefused) return;
+    if (state_ == State::Header) state_ = State::HeaderFaulted;
+    assembler_.Begin(fault.line);
+    assembler_.Problem(fault.field < columns_.size() ? columns_[fault.field]->name
+                                                      : "field " + std::to_string(fault.field + 1),
+                       fault.what);
+  }
+
+  const ExchangeFormat& format_;
+  std::string label_;
+  std::vector<ExchangeProblem>& problems_;
+  RecordAssembler assembler_;
+  CsvStream stream_;
+  std::vector<const ExchangeColumn*> columns_;
+  State state_ = State::Header;
+  std::string start_;
+  bool started_ = false;
+  bool refused_ = false;
+};
+
 }  // namespace
 
-ImportedRecords RecordsFromCsv(const ExchangeFormat& format, std::string_view csv, std::string_view label) {
-  ImportedRecords result;
-  RecordAssembler assembler(format, label, result);
-  if (StartsAsUtf16(csv)) {
-    result.problems.push_back({1, std::string(label) + " is UTF-16; save it as UTF-8"});
-    return result;
-  }
-  if (csv.starts_with(kByteOrderMark)) csv.remove_prefix(kByteOrderMark.size());
-  CsvText text = ParseCsv(csv);
-  std::vector<const ExchangeColumn*> columns;
-  auto reportFaults = [&] {
-    for (const CsvFault& fault : text.faults) {
-      assembler.Begin(fault.line);
-      assembler.Problem(fault.field < columns.size() ? columns[fault.field]->name
-                                                      : "field " + std::to_string(fault.field + 1),
-                        fault.what);
-    }
-  };
-  bool headerFault = !text.faults.empty() && (text.rows.empty() || text.faults.front().line < text.rows.front().line);
-  if (headerFault) {
-    reportFaults();
-    return result;
-  }
-  if (text.rows.empty()) {
-    assembler.Begin(1);
-    assembler.Problem(format.columns.front().name, "no header row");
-    return result;
-  }
-  assembler.Begin(text.rows.front().line);
-  auto header = ReadHeader(format, text.rows.front(), assembler);
-  if (!header) return result;
-  columns = *header;
-  for (std::size_t i = 1; i < text.rows.size(); ++i) {
-    if (!IsEmptyRow(text.rows[i])) ReadRow(columns, text.rows[i], assembler);
-  }
-  reportFaults();
-  return result;
+std::unique_ptr<ExchangeReader> CsvReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                                          std::vector<ExchangeProblem>& problems) {
+  return std::make_unique<CsvRecordReader>(format, label, std::move(sink), problems);
 }
 
 }  // namespace clubdex

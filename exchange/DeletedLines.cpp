@@ -38,21 +38,34 @@ void ReadDeletedLine(const ExchangeFormat& format, const CsvRow& row, RecordAsse
   assembler.Finish();
 }
 
+class DeletedLineReader final : public ExchangeReader, private CsvRowHandler {
+ public:
+  DeletedLineReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                    std::vector<ExchangeProblem>& problems)
+      : format_(format), assembler_(format, label, std::move(sink), problems), stream_(*this) {}
+
+  void Feed(std::string_view bytes) override { stream_.Feed(bytes); }
+  void Finish() override { stream_.Finish(); }
+
+ private:
+  void Row(const CsvRow& row) override { ReadDeletedLine(format_, row, assembler_); }
+  void Fault(const CsvFault& fault) override {
+    assembler_.Begin(fault.line);
+    assembler_.Problem(fault.field < format_.columns.size() ? format_.columns[fault.field].name
+                                                            : "field " + std::to_string(fault.field + 1),
+                       fault.what);
+  }
+
+  const ExchangeFormat& format_;
+  RecordAssembler assembler_;
+  CsvStream stream_;
+};
+
 }  // namespace
 
-ImportedRecords RecordsFromDeletedLines(const ExchangeFormat& format, std::string_view lines,
-                                        std::string_view label) {
-  ImportedRecords result;
-  RecordAssembler assembler(format, label, result);
-  CsvText text = ParseCsv(lines);
-  for (const CsvRow& row : text.rows) ReadDeletedLine(format, row, assembler);
-  for (const CsvFault& fault : text.faults) {
-    assembler.Begin(fault.line);
-    assembler.Problem(fault.field < format.columns.size() ? format.columns[fault.field].name
-                                                           : "field " + std::to_string(fault.field + 1),
-                      fault.what);
-  }
-  return result;
+std::unique_ptr<ExchangeReader> DeletedLinesReader(const ExchangeFormat& format, std::string_view label,
+                                                   RecordSink sink, std::vector<ExchangeProblem>& problems) {
+  return std::make_unique<DeletedLineReader>(format, label, std::move(sink), problems);
 }
 
 }  // namespace clubdex

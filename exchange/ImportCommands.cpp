@@ -15,46 +15,72 @@ namespace clubdex {
 namespace {
 
 constexpr int kStandardInput = 0;
+constexpr std::size_t kReadSize = 1 << 16;
 
-// The whole of source ("-" is standard input); on err, with the system's
-// reason, why it cannot be read.
-std::optional<std::string> ReadWholeFile(std::string_view source, std::ostream& err) {
-  const bool standardInput = source == "-";
-  const int fd = standardInput ? kStandardInput : ::open(std::string(source).c_str(), O_RDONLY | O_CLOEXEC);
-  std::string bytes;
-  int error = fd < 0 ? errno : 0;
-  std::array<char, 1 << 16> block;
-  while (error == 0) {
-    ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) error = errno;
-    if (got <= 0) break;
-    bytes.append(block.data(), static_cast<std::size_t>(got));
+// An import's source, open ("-" is standard input), closed when done.
+class SourceFile {
+ public:
+  explicit SourceFile(std::string_view source)
+      : standardInput_(source == "-"),
+        shown_(standardInput_ ? "standard input" : std::string(source)),
+        fd_(standardInput_ ? kStandardInput : ::open(std::string(source).c_str(), O_RDONLY | O_CLOEXEC)),
+        error_(fd_ < 0 ? errno : 0) {}
+  ~SourceFile() {
+    if (fd_ >= 0 && !standardInput_) ::close(fd_);
   }
-  if (fd >= 0 && !standardInput) ::close(fd);
-  if (error != 0) {
-    err << (standardInput ? "standard input" : std::string(source)) << ": " << std::strerror(error) << "\n";
-    return std::nullopt;
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  // Says on err, with the system's reason, why the file cannot be read.
+  bool Opened(std::ostream& err) const {
+    if (error_ != 0) err << shown_ << ": " << std::strerror(error_) << "\n";
+    return error_ == 0;
   }
-  return bytes;
+
+  // Hands every byte to reader as it comes.
+  bool ReadInto(ExchangeReader& reader, std::ostream& err) {
+    std::array<char, kReadSize> block;
+    for (;;) {
+      ssize_t got = ::read(fd_, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        err << shown_ << ": " << std::strerror(errno) << "\n";
+        return false;
+      }
+      if (got == 0) break;
+      reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    }
+    reader.Finish();
+    return true;
+  }
+
+ private:
+  bool standardInput_;
+  std::string shown_;
+  int fd_;
+  int error_;
+};
+
+template <typename MakeReader>
+int AddRecordsFrom(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
+                   MakeReader makeReader, std::string_view done, std::ostream& out, std::ostream& err, FileIo& io) {
+  SourceFile file(source);
+  if (!file.Opened(err)) return 1;
+  ExchangeSource from{std::string(source), makeReader,
+                      [&](ExchangeReader& reader) { return file.ReadInto(reader, err); }};
+  return AppendToDataFile(format, directory, std::move(from), done, out, err, io);
 }
 
 }  // namespace
 
 int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
               std::ostream& out, std::ostream& err, FileIo& io) {
-  std::optional<std::string> csv = ReadWholeFile(source, err);
-  if (!csv) return 1;
-  return AppendToDataFile(format, directory, RecordsFromCsv(format, *csv, source), source, "Imported", out, err,
-                          io);
+  return AddRecordsFrom(format, directory, source, CsvReader, "Imported", out, err, io);
 }
 
 int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
                    std::ostream& out, std::ostream& err, FileIo& io) {
-  std::optional<std::string> lines = ReadWholeFile(source, err);
-  if (!lines) return 1;
-  return AppendToDataFile(format, directory, RecordsFromDeletedLines(format, *lines, source), source, "Restored",
-                          out, err, io);
+  return AddRecordsFrom(format, directory, source, DeletedLinesReader, "Restored", out, err, io);
 }
 
 }  // namespace clubdex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,18 @@ struct ExchangeProblem {
   std::string text;
 };
 
-// Whole records read from an exchange file, each with the line it starts
-// on, and every problem found.
-struct ImportedRecords {
-  std::vector<std::string> records;
-  std::vector<int> lines;
-  std::vector<ExchangeProblem> problems;
+// Where whole records read from an exchange file go as they come, each with
+// the line it starts on.
+using RecordSink = std::function<void(std::string_view record, int line)>;
+
+// Reads an exchange file as its bytes come: hands each whole record to its
+// sink and notes every problem.
+class ExchangeReader {
+ public:
+  virtual ~ExchangeReader() = default;
+  virtual void Feed(std::string_view bytes) = 0;
+  // The file has ended.
+  virtual void Finish() = 0;
 };
 
 // The text of a problem of the file label.
@@ -27,11 +35,13 @@ std::string ProblemText(std::string_view label, int line, std::string_view colum
 
 // A CSV with a header row naming the columns, in UTF-8: values trimmed of
 // blanks on both sides, the name upper-cased; nothing is cut to fit.
-ImportedRecords RecordsFromCsv(const ExchangeFormat& format, std::string_view csv, std::string_view label);
+std::unique_ptr<ExchangeReader> CsvReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                                          std::vector<ExchangeProblem>& problems);
 
 // Lines as the purge writes them to DELETED.DTA: every column in order,
-// code page 437, taken back as they were purged, with the mark cleared.
-ImportedRecords RecordsFromDeletedLines(const ExchangeFormat& format, std::string_view lines,
-                                        std::string_view label);
+// code page 437, taken back as they were purged, with the mark cleared and
+// the name under the form's rule.
+std::unique_ptr<ExchangeReader> DeletedLinesReader(const ExchangeFormat& format, std::string_view label,
+                                                   RecordSink sink, std::vector<ExchangeProblem>& problems);
 
 }  // namespace clubdex

@@ -27,9 +27,9 @@ std::string ProblemText(std::string_view label, int line, std::string_view colum
   return text;
 }
 
-RecordAssembler::RecordAssembler(const ExchangeFormat& format, std::string_view label,
-                                 ImportedRecords& result)
-    : format_(format), label_(label), result_(result), nameColumn_(NameColumn(format)) {}
+RecordAssembler::RecordAssembler(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                                 std::vector<ExchangeProblem>& problems)
+    : format_(format), label_(label), sink_(std::move(sink)), problems_(problems), nameColumn_(NameColumn(format)) {}
 
 void RecordAssembler::Begin(int line) {
   record_.assign(format_.file.recordLength, ' ');
@@ -39,7 +39,7 @@ void RecordAssembler::Begin(int line) {
 }
 
 void RecordAssembler::Problem(std::string_view column, std::string_view what) {
-  result_.problems.push_back({line_, ProblemText(label_, line_, column, what)});
+  problems_.push_back({line_, ProblemText(label_, line_, column, what)});
   failed_ = true;
   if (column == nameColumn_.name) nameFailed_ = true;
 }
@@ -64,8 +64,7 @@ void RecordAssembler::Finish() {
     Problem(nameColumn_.name, std::string(name) + " is also on line " + std::to_string(first->second));
   }
   if (failed_) return;
-  result_.records.push_back(record_);
-  result_.lines.push_back(line_);
+  sink_(record_, line_);
 }
 
 }  // namespace clubdex

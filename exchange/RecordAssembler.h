@@ -12,14 +12,15 @@ namespace clubdex {
 // values, and notes every problem of a line, including a name given twice.
 class RecordAssembler {
  public:
-  RecordAssembler(const ExchangeFormat& format, std::string_view label, ImportedRecords& result);
+  RecordAssembler(const ExchangeFormat& format, std::string_view label, RecordSink sink,
+                  std::vector<ExchangeProblem>& problems);
 
   void Begin(int line);
   void Problem(std::string_view column, std::string_view what);
   // bytes are the column's final code page 437 text; longer than the field
   // is a problem, not a cut.
   void Store(const ExchangeColumn& column, std::string_view bytes);
-  // Keeps the record if its line had no problem.
+  // Hands the record on if its line had no problem.
   void Finish();
 
   int Line() const { return line_; }
@@ -27,7 +28,8 @@ class RecordAssembler {
  private:
   const ExchangeFormat& format_;
   std::string label_;
-  ImportedRecords& result_;
+  RecordSink sink_;
+  std::vector<ExchangeProblem>& problems_;
   const ExchangeColumn& nameColumn_;
   std::unordered_map<std::string, int> lineOfName_;
   std::string record_;
