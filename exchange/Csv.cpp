@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -27,8 +28,14 @@ bool OnlyLineEnd(std::string_view line) { return line.find_first_not_of("\r\n") 
 // CR alone, as older Mac programs end lines; npos when the text ends first
 // (a CR last of all may yet be followed by its LF).
 std::size_t LineEnd(std::string_view text, std::size_t start) {
-  std::size_t end = text.find_first_of("\r\n", start);
-  if (end == std::string_view::npos) return std::string_view::npos;
+  // Two vectorised scans rather than one byte at a time.
+  const char* begin = text.data() + start;
+  const char* newline = static_cast<const char*>(std::memchr(begin, '\n', text.size() - start));
+  const char* stop = newline != nullptr ? newline : text.data() + text.size();
+  const char* carriageReturn = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)));
+  if (carriageReturn != nullptr) stop = carriageReturn;
+  std::size_t end = static_cast<std::size_t>(stop - text.data());
+  if (end == text.size()) return std::string_view::npos;
   if (text[end] == '\r') {
     if (end + 1 == text.size()) return std::string_view::npos;
     if (text[end + 1] == '\n') ++end;
@@ -38,7 +45,10 @@ std::size_t LineEnd(std::string_view text, std::size_t start) {
 
 }  // namespace
 
-CsvStream::CsvStream(CsvRowHandler& handler) : handler_(handler) { StartParser(); }
+CsvStream::CsvStream(CsvRowHandler& handler, bool splitPlainLines)
+    : handler_(handler), splitPlainLines_(splitPlainLines) {
+  StartParser();
+}
 
 CsvStream::~CsvStream() {
   csv_free(parser_);
@@ -84,8 +94,32 @@ void CsvStream::NoteFault(std::string what) {
 
 // The text is fed to the parser a line at a time so that each row knows the
 // line it starts on; a row may run over several lines inside quotes.
+// A line that starts a row and holds no double quote is the whole row, its
+// fields lying between the commas: taken apart here with memchr, since
+// libcsv walks every byte through its state machine and most lines of a
+// spreadsheet are of this kind. libcsv reads every line with a quote.
+bool CsvStream::SplitPlainLine(std::string_view line) {
+  if (!splitPlainLines_ || inRecord_ || std::memchr(line.data(), '"', line.size()) != nullptr) return false;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty()) return true;
+  row_.line = line_;
+  fields_ = 0;
+  for (;;) {
+    const void* comma = std::memchr(line.data(), ',', line.size());
+    if (comma == nullptr) break;
+    const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data());
+    TakeField(line.substr(0, length));
+    line.remove_prefix(length + 1);
+  }
+  TakeField(line);
+  EndRow();
+  RethrowFailure();
+  return true;
+}
+
 void CsvStream::FeedLine(std::string_view line) {
   ++line_;
+  if (SplitPlainLine(line)) return;
   if (!inRecord_ && !OnlyLineEnd(line)) {
     inRecord_ = true;
     row_.line = line_;

@@ -41,7 +41,8 @@ class CsvRowHandler {
 // no row; reading goes on at the next line.
 class CsvStream {
  public:
-  explicit CsvStream(CsvRowHandler& handler);
+  // splitPlainLines false: every line goes through libcsv (for tests).
+  explicit CsvStream(CsvRowHandler& handler, bool splitPlainLines = true);
   ~CsvStream();
   CsvStream(const CsvStream&) = delete;
   CsvStream& operator=(const CsvStream&) = delete;
@@ -56,11 +57,13 @@ class CsvStream {
 
  private:
   void FeedLine(std::string_view line);
+  bool SplitPlainLine(std::string_view line);
   void StartParser();
   void NoteFault(std::string what);
   void RethrowFailure();
 
   CsvRowHandler& handler_;
+  bool splitPlainLines_;
   ::csv_parser* parser_ = nullptr;
   CsvRow row_;
   std::size_t fields_ = 0;

@@ -65,14 +65,15 @@ std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeForma
   return columns;
 }
 
-void StoreValue(const ExchangeColumn& column, std::string_view value, RecordAssembler& assembler) {
-  Cp437Text text = Utf8ToCp437(value);
+// text is reused from value to value.
+void StoreValue(const ExchangeColumn& column, std::string_view value, RecordAssembler& assembler, Cp437Text& text) {
+  Utf8ToCp437(TrimBlanks(value), text);
   if (!text.problem.empty()) return assembler.Problem(column.name, text.problem);
   if (text.bytes.find('"') != std::string::npos) return assembler.Problem(column.name, "holds a double quote");
-  std::string bytes(TrimBlanks(text.bytes));
+  std::string_view bytes = text.bytes;
   switch (column.kind) {
     case ColumnKind::Name:
-      return assembler.Store(column, UpperCaseLetters(bytes));
+      return assembler.Store(column, UpperCaseLetters(text.bytes));
     case ColumnKind::Mark:
       if (bytes != "*" && !bytes.empty()) return assembler.Problem(column.name, "neither * nor empty");
       return assembler.Store(column, bytes);
@@ -85,10 +86,11 @@ std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
-void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& row, RecordAssembler& assembler) {
+void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& row, RecordAssembler& assembler,
+             Cp437Text& text) {
   assembler.Begin(row.line);
   std::size_t shared = std::min(columns.size(), row.fields.size());
-  for (std::size_t i = 0; i < shared; ++i) StoreValue(*columns[i], row.fields[i], assembler);
+  for (std::size_t i = 0; i < shared; ++i) StoreValue(*columns[i], row.fields[i], assembler, text);
   if (row.fields.size() != columns.size()) {
     std::string counts = "the line has " + Fields(row.fields.size()) + ", the header names " + std::to_string(columns.size());
     if (row.fields.size() > columns.size()) {
@@ -156,7 +158,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
         }
         return;
       case State::Rows:
-        if (!IsEmptyRow(row)) ReadRow(columns_, row, assembler_);
+        if (!IsEmptyRow(row)) ReadRow(columns_, row, assembler_, converted_);
         return;
       case State::HeaderFaulted:
       case State::HeaderRefused:
@@ -179,6 +181,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   RecordAssembler assembler_;
   CsvStream stream_;
   std::vector<const ExchangeColumn*> columns_;
+  Cp437Text converted_;
   State state_ = State::Header;
   std::string start_;
   bool started_ = false;

@@ -52,27 +52,40 @@ std::string CodePointName(char32_t character) {
 
 Cp437Text Utf8ToCp437(std::string_view text) {
   Cp437Text result;
-  result.bytes.reserve(text.size());
+  Utf8ToCp437(text, result);
+  return result;
+}
+
+void Utf8ToCp437(std::string_view text, Cp437Text& result) {
+  result.bytes.clear();
+  result.problem.clear();
   for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII is the same byte in both.
+    std::size_t plain = at;
+    while (plain < text.size() && text[plain] >= ' ' && text[plain] <= '~') ++plain;
+    if (plain > at) {
+      result.bytes.append(text.data() + at, plain - at);
+      at = plain;
+      continue;
+    }
     std::optional<char32_t> character = NextCharacter(text, at);
     if (!character) {
       result.problem = "not valid UTF-8";
-      return result;
+      return;
     }
     if (IsControlCode(*character)) {
       result.problem = "holds the control code " + CodePointName(*character);
-      return result;
+      return;
     }
     std::optional<unsigned char> code = UnicodeToCp437(*character);
     if (!code) {
       std::string shown;
       AppendUtf8(shown, *character);
       result.problem = shown + " (" + CodePointName(*character) + ") has no code page 437 character";
-      return result;
+      return;
     }
     result.bytes.push_back(static_cast<char>(*code));
   }
-  return result;
 }
 
 }  // namespace clubdex

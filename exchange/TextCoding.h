@@ -16,5 +16,7 @@ struct Cp437Text {
   std::string problem;  // empty when converted
 };
 Cp437Text Utf8ToCp437(std::string_view text);
+// The same into a result whose storage is reused.
+void Utf8ToCp437(std::string_view text, Cp437Text& into);
 
 }  // namespace clubdex

@@ -1,6 +1,7 @@
 #include "Cp437.h"
 
 #include <string_view>
+#include <unordered_map>
 
 namespace clubdex {
 namespace {
@@ -34,10 +35,16 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character) {
   if (character >= 0x20 && character <= 0x7E) return static_cast<unsigned char>(character);
   if (character < 0x20 || character == 0x7F) return std::nullopt;
   // Code 0 is left out: its blank is already code 32.
-  for (int code = 1; code < 256; ++code) {
-    if (kGlyphs[code] == character) return static_cast<unsigned char>(code);
-  }
-  return std::nullopt;
+  static const std::unordered_map<char32_t, unsigned char> codes = [] {
+    std::unordered_map<char32_t, unsigned char> built;
+    for (int code = 0x80; code < 256; ++code) built.emplace(kGlyphs[code], static_cast<unsigned char>(code));
+    for (int code = 1; code < 0x20; ++code) built.emplace(kGlyphs[code], static_cast<unsigned char>(code));
+    built.emplace(kGlyphs[0x7F], static_cast<unsigned char>(0x7F));
+    return built;
+  }();
+  auto found = codes.find(character);
+  if (found == codes.end()) return std::nullopt;
+  return found->second;
 }
 
 void AppendUtf8(std::string& out, char32_t character) {

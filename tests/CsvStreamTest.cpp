@@ -1,0 +1,84 @@
+#include "Csv.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace clubdex {
+namespace {
+
+// Every row and fault a stream hands on, written out in one text.
+class Recorder : public CsvRowHandler {
+ public:
+  void Row(const CsvRow& row) override {
+    seen += "row " + std::to_string(row.line) + ":";
+    for (const std::string& field : row.fields) seen += " [" + field + "]";
+    seen += "\n";
+  }
+  void Fault(const CsvFault& fault) override {
+    seen += "fault " + std::to_string(fault.line) + " field " + std::to_string(fault.field) + ": " + fault.what + "\n";
+  }
+  std::string seen;
+};
+
+// Feeds text in pieces of the given sizes, round and round.
+std::string Parse(std::string_view text, bool splitPlainLines, const std::vector<std::size_t>& pieces) {
+  Recorder recorder;
+  CsvStream stream(recorder, splitPlainLines);
+  for (std::size_t at = 0, piece = 0; at < text.size(); ++piece) {
+    const std::size_t size = std::min(pieces[piece % pieces.size()], text.size() - at);
+    stream.Feed(text.substr(at, size));
+    at += size;
+  }
+  stream.Finish();
+  return recorder.seen;
+}
+
+TEST(CsvStreamTest, RowsFaultsAndLineNumbers) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string seen;
+  };
+  const std::vector<Case> cases{
+      {"CR LF, LF and CR alone", "a,b\r\nc\nd,,\re", "row 1: [a] [b]\nrow 2: [c]\nrow 3: [d] [] []\nrow 4: [e]\n"},
+      {"blank lines give no row", "\r\n\na\r\n\r\nb\r\n", "row 3: [a]\nrow 5: [b]\n"},
+      {"blanks and tabs are data", " a ,\tb\n", "row 1: [ a ] [\tb]\n"},
+      {"a quoted field over lines starts on its first", "x\n\"one\r\ntwo\",y\nz\n",
+       "row 1: [x]\nrow 2: [one\r\ntwo] [y]\nrow 4: [z]\n"},
+      {"doubled quotes and commas inside quotes", "\"say \"\"hi\"\", ok\",b\n", "row 1: [say \"hi\", ok] [b]\n"},
+      {"a stray quote is a fault and the next line goes on", "a\"b,c\nd\n",
+       "fault 1 field 0: a double quote that does not open or close the field\nrow 2: [d]\n"},
+      {"an open quote at the end", "a\n\"b,c\n",
+       "row 1: [a]\nfault 2 field 0: a quoted field that is not closed before the end of the file\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (bool split : {true, false}) {
+      EXPECT_EQ(Parse(test.text, split, {test.text.size() + 1}), test.seen) << (split ? "split" : "libcsv");
+      EXPECT_EQ(Parse(test.text, split, {1}), test.seen) << (split ? "split" : "libcsv") << ", a byte at a time";
+    }
+  }
+}
+
+// Lines without quotes are split apart without libcsv: over random texts of
+// the bytes that matter, both ways give the same rows and faults, whatever
+// pieces the text comes in.
+TEST(CsvStreamTest, SplittingPlainLinesAgreesWithLibcsv) {
+  std::mt19937 random(7);
+  const std::string alphabet = "ab ,,\"\r\n\n\t";
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 60);
+  std::uniform_int_distribution<std::size_t> piece(1, 9);
+  for (int run = 0; run < 3000; ++run) {
+    std::string text;
+    for (std::size_t i = length(random); i > 0; --i) text += alphabet[letter(random)];
+    const std::vector<std::size_t> pieces{piece(random), piece(random), piece(random)};
+    ASSERT_EQ(Parse(text, true, pieces), Parse(text, false, {text.size() + 1})) << "text: " << testing::PrintToString(text);
+  }
+}
+
+}  // namespace
+}  // namespace clubdex
