@@ -1,6 +1,7 @@
 #include "CsvLineWriter.h"
 
 #include <array>
+#include <cstring>
 
 #include "Cp437.h"
 #include "Csv.h"
@@ -10,6 +11,8 @@ namespace clubdex {
 namespace {
 
 constexpr std::size_t kFlushSize = 1 << 16;
+// The most UTF-8 bytes one code page 437 byte becomes.
+constexpr std::size_t kWidestGlyph = 3;
 
 struct Utf8Of {
   std::array<char, 4> bytes{};
@@ -37,21 +40,20 @@ bool NeedsQuotes(std::string_view field) {
   return false;
 }
 
-// Printable ASCII stands for itself in both sets.
-bool IsPlainAscii(char byte) { return byte >= ' ' && byte <= '~'; }
-
-void AppendCp437(std::string& out, std::string_view bytes) {
+// Writes bytes as UTF-8 at out, which has room for kWidestGlyph bytes
+// each; answers the end. Printable ASCII stands for itself in both sets.
+char* PutCp437(char* out, std::string_view bytes) {
   const std::array<Utf8Of, 256>& table = Utf8Table();
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t plain = at;
-    while (plain < bytes.size() && IsPlainAscii(bytes[plain])) ++plain;
-    out.append(bytes.data() + at, plain - at);
-    if (plain == bytes.size()) return;
-    const Utf8Of& utf8 = table[static_cast<unsigned char>(bytes[plain])];
-    out.append(utf8.bytes.data(), utf8.length);
-    at = plain + 1;
+  for (char byte : bytes) {
+    if (byte >= ' ' && byte <= '~') {
+      *out++ = byte;
+      continue;
+    }
+    const Utf8Of& utf8 = table[static_cast<unsigned char>(byte)];
+    std::memcpy(out, utf8.bytes.data(), utf8.bytes.size());
+    out += utf8.length;
   }
+  return out;
 }
 
 }  // namespace
@@ -76,13 +78,14 @@ void CsvLineWriter::Text(std::string_view utf8) {
 
 void CsvLineWriter::Cp437(std::string_view bytes) {
   Separate();
-  if (!NeedsQuotes(bytes)) {
-    AppendCp437(buffer_, bytes);
-    return;
-  }
-  quoted_.clear();
-  AppendCp437(quoted_, bytes);
-  AppendQuotedField(buffer_, quoted_);
+  std::string& into = NeedsQuotes(bytes) ? quoted_ : buffer_;
+  if (&into == &quoted_) quoted_.clear();
+  // Room for the widest glyphs (the four table bytes one write copies
+  // included), then cut back to what was written.
+  const std::size_t at = into.size();
+  into.resize(at + bytes.size() * kWidestGlyph + 1);
+  into.resize(static_cast<std::size_t>(PutCp437(into.data() + at, bytes) - into.data()));
+  if (&into == &quoted_) AppendQuotedField(buffer_, quoted_);
 }
 
 void CsvLineWriter::EndLine() {
