@@ -86,14 +86,17 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   ::close(out[1]);
   ::close(err[1]);
   ::close(in[0]);
-  // Small inputs and outputs: the pipes hold them while the others are used.
+  // Small inputs: the pipe holds them while the program starts.
   if (!options.input.empty() && ::write(in[1], options.input.data(), options.input.size()) < 0) {
     throw std::runtime_error("write");
   }
   ::close(in[1]);
   Finished run;
+  // Both at once: a command that says much on one would fill its pipe while
+  // the other is read.
+  std::thread errors([&] { run.err = ReadAll(err[0]); });
   run.out = ReadAll(out[0]);
-  run.err = ReadAll(err[0]);
+  errors.join();
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
@@ -362,6 +365,45 @@ TEST(ExchangeE2E, AFileSizeLimitLeavesTheDataFileWhole) {
   EXPECT_EQ(run.err, "ClubdexM.Dat: Disk full: File too large\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat.new"));
+}
+
+// A full file of each program goes out and comes back byte for byte:
+// export, import into an empty folder, export again.
+TEST(ExchangeE2E, FullFilesRoundTripByteForByte) {
+  struct Program {
+    std::string path;
+    std::string dataFile;
+    std::size_t recordLength;
+  };
+  for (const Program& program : {Program{kClubdexM, "ClubdexM.Dat", 211}, Program{kClubdexC, "ClubdexC.Dat", 944}}) {
+    SCOPED_TRACE(program.dataFile);
+    TempDir from, to;
+    std::string file;
+    for (int i = 0; i < 32767; ++i) {
+      // Names out of order, then every field full of glyphs from all over the
+      // code page (no blank, which an import trims, nor a double quote, which
+      // it refuses), commas among them.
+      std::string record = "P" + std::to_string((i * 7919) % 32767 + 100000) + ", J\x82R\x99ME";
+      record.resize(25, ' ');
+      for (std::size_t at = 25; at + 1 < program.recordLength; ++at) {
+        const int code = 1 + static_cast<int>((at * 31 + static_cast<std::size_t>(i)) % 254);
+        record += static_cast<char>(code == ' ' || code == '"' ? ',' : code);
+      }
+      const bool marked = program.recordLength == 211 && i % 3 == 0;
+      record += program.recordLength == 211 ? (marked ? '*' : ' ') : 'x';
+      file += record;
+    }
+    WriteFileBytes(from.Path() / program.dataFile, file);
+    Finished first = RunProgram(program.path, {"--export", "first.csv"}, from.Path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    Finished imported = RunProgram(program.path, {"--import", (from.Path() / "first.csv").string()}, to.Path());
+    ASSERT_EQ(imported.status, 0) << imported.err.substr(0, 2000);
+    EXPECT_NE(imported.out.find(" 32767 "), std::string::npos) << imported.out;
+    Finished second = RunProgram(program.path, {"--export", "second.csv"}, to.Path());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(ReadFileBytes(from.Path() / "first.csv") == ReadFileBytes(to.Path() / "second.csv"));
+    EXPECT_EQ(std::filesystem::file_size(to.Path() / program.dataFile), file.size());
+  }
 }
 
 }  // namespace
