@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace {
 
 using clubdex::e2e::Keys::Enter;
 using clubdex::e2e::Keys::Esc;
 using clubdex::e2e::Keys::PgDn;
+using clubdex::e2e::kMessageTone;
 using clubdex::e2e::PtyOptions;
 using clubdex::e2e::PtySession;
 using clubdex::e2e::TempDir;
@@ -157,6 +159,7 @@ void MeasureKeys(const std::string& program) {
   Row("typing in a field to the redrawn field", Format("median %.2f ms, worst %.2f ms", f.median, f.worst));
   session.Send(Esc);  // the field keeps its start text; the empty name is refused
   (void)session.WaitForRow(22, "You MUST enter a Key Name");
+  session.PumpFor(kMessageTone);  // a key typed while its tone sounds is dropped
   session.Send(" ");
   (void)session.WaitForRow(4, "Press <Enter> to add or edit a record");
   session.Send(Esc);

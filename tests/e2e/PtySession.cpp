@@ -271,18 +271,20 @@ void PtySession::Resize(int rows, int cols) {
 
 void PtySession::Service(Millis budget) {
   pollfd fds[2] = {};
-  fds[0].fd = eof_ ? -1 : masterFd_;
+  // A closed slave keeps the master reporting POLLHUP: it is read at each
+  // look instead of polled.
+  fds[0].fd = eof_ || slaveClosed_ ? -1 : masterFd_;
   fds[0].events = static_cast<short>(POLLIN | (outQueue_.empty() ? 0 : POLLOUT));
   const bool running = status_.kind == ExitStatus::Kind::Running;
   fds[1].fd = running ? pidFd_ : -1;
   fds[1].events = POLLIN;
   int timeout = PollTimeout(budget);
   // Without a pidfd the end of the child is only noticed by looking.
-  if (running && pidFd_ < 0) timeout = std::min(timeout, 10);
+  if (running && (pidFd_ < 0 || slaveClosed_)) timeout = std::min(timeout, 10);
   if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
     throw std::runtime_error("poll: " + std::string(strerror(errno)));
   }
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadAvailable();
+  if (!eof_ && (slaveClosed_ || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))) ReadAvailable();
   if (!outQueue_.empty()) WriteQueued();
   if (running && (fds[1].revents != 0 || pidFd_ < 0)) Reap(false);
 }
@@ -299,7 +301,14 @@ void PtySession::ReadAvailable() {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    // EIO (or 0): every slave descriptor is closed, nothing more will come.
+    // EIO (or 0): no slave descriptor is open. Under load Linux says so
+    // while the program that is ending still has bytes on their way here
+    // (a refusal line cut after its first write, now and then): the end of
+    // its output is only the EIO read once it has been reaped.
+    if (status_.kind == ExitStatus::Kind::Running) {
+      slaveClosed_ = true;
+      break;
+    }
     eof_ = true;
     outQueue_.clear();
     break;
@@ -336,7 +345,8 @@ void PtySession::Reap(bool block) {
   }
   cpuAtExit_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  // Whatever the program wrote before it ended is already in the terminal.
+  // Whatever the program wrote before it ended, up to the EIO that now is
+  // the end of its output.
   if (!eof_) ReadAvailable();
 }
 

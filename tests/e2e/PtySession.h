@@ -228,6 +228,7 @@ class PtySession {
   ExitStatus status_;
   double cpuAtExit_ = 0;
   bool eof_ = false;
+  bool slaveClosed_ = false;  // seen while the program still ran
   termios initialModes_{};
 
   VTerm* vt_ = nullptr;

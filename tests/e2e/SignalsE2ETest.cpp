@@ -250,19 +250,28 @@ TEST_F(SignalsE2E, EscDuringAListingThroughASlowCommandStopsItAndStaysAtTheMenu)
   for (const char* name : {"A", "B", "C", "D", "E"}) players += Player(name);
   WriteFileBytes(dir.Path() / "ClubdexM.Dat", players);
   const std::filesystem::path printed = dir.Path() / "printed";
-  ASSERT_NO_FATAL_FAILURE(
-      Start({{"CLUBDEX_PRINTER", "|sleep 1; cat >> '" + printed.string() + "'"}}));
+  // Slow for as long as the test wants: it takes its input only once the
+  // gate exists, however long the program took to get there.
+  const std::filesystem::path gate = dir.Path() / "gate";
+  ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|until [ -e '" + gate.string() +
+                                                         "' ]; do sleep 0.05; done; cat >> '" +
+                                                         printed.string() + "'"}}));
   session->Send("3");
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
   session->Send(Keys::Enter);
   ASSERT_TRUE(Eventually([&] { return !StartedProcesses(session->Pid()).empty(); },
                          "the print command started", kDefaultWait));
+  // The command starts with the heading. An Esc before the last player is in
+  // the pipe would stop the listing between two players, with the listing's
+  // own words; this prompt is shown once they all are, before the wait.
+  ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
   session->Send(Keys::Esc);
   ASSERT_TRUE(session->WaitForRow(22, "Printing stopped"));
   EXPECT_TRUE(NothingStartedIsLeft());
   ASSERT_NO_FATAL_FAILURE(AnswerMessage(*session, "Printing stopped"));
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
-  // Past the second the command would have slept.
+  // A command still there would now print.
+  WriteFileBytes(gate, "");
   session->PumpFor(Millis{1500});
   EXPECT_TRUE(session->Running());
   EXPECT_NE(session->Row(4).find("There are 5 records in the ClubdexM.Dat file"), std::string::npos);
