@@ -171,7 +171,7 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
 
   std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
-  EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
+  EXPECT_EQ(bytes.substr(0, 25), "REN\x90" + std::string(21, ' '));  // É, as é in capitals
   EXPECT_EQ(bytes.substr(25, 12), "12 Rue Haute");
   EXPECT_EQ(bytes.substr(180, 30), "None" + std::string(26, ' '));
 
@@ -185,7 +185,7 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
   session->Send("ren\u00e9");
   session->Send(Keys::Enter);
   ASSERT_TRUE(session->WaitForRow(22, "Player Name exists - duplicates are not allowed"));
-  EXPECT_EQ(session->Text(5, 38, 4), "REN\u00e9");
+  EXPECT_EQ(session->Text(5, 38, 4), "REN\u00c9");
   EXPECT_EQ(session->Text(6, 38, 12), "12 Rue Haute");
 }
 
