@@ -72,6 +72,8 @@ namespace {
 
 bool KeyLess(const IndexEntry& a, const IndexEntry& b) { return CompareKeys(a.Key(), b.Key()) < 0; }
 
+// The order of keys ends with their bytes: only keys of the same bytes are
+// equal in it.
 bool SameKey(const IndexEntry& a, const IndexEntry& b) {
   return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) == 0;
 }
