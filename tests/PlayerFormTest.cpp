@@ -52,12 +52,19 @@ class PlayerFormTest : public ::testing::Test {
   }
 
   // The program from its welcome screen, into the add form.
-  void StartAddForm() {
-    terminal.TypeKeys(" ");
-    terminal.TypeKeys("1");
+  void StartAddForm() { StartAddForm(terminal); }
+  static void StartAddForm(HeadlessTerminal& run) {
+    run.TypeKeys(" ");
+    run.TypeKeys("1");
   }
 
   void RunProgram() { EXPECT_THROW(RunRosterProgram(console, options), ScriptExhausted); }
+  // For a table of cases, each in a folder and terminal of its own.
+  static void RunProgramIn(const TempDir& folder, HeadlessTerminal& run) {
+    Console runConsole(run);
+    RosterOptions runOptions{folder.Path(), {folder.Path()}};
+    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+  }
 
   std::string DataFile() const { return testing::ReadFileBytes(dir / "ClubdexM.Dat"); }
   std::string Row(int row) const { return TrimmedRow(terminal.Presented(), row); }
@@ -155,15 +162,12 @@ TEST_F(PlayerFormTest, NameChecksRefuseWithTheirMessages) {
     testing::WriteFileBytes(caseDir / "ClubdexM.Dat",
                             RecordBytes({"SMITH", "1 Main St", "", "", "", "", "", "", "", "", ""}));
     HeadlessTerminal run;
-    Console runConsole(run);
-    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
-    run.TypeKeys(" ");
-    run.TypeKeys("1");
+    StartAddForm(run);
     run.TypeKeys(kEnter);
     for (const std::string& key : c.before) run.TypeKeys(key);
     run.TypeText(c.name);
     run.TypeKeys(kEnter);
-    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+    RunProgramIn(caseDir, run);
     EXPECT_NE(run.Presented().RowText(22).find(c.message), std::string::npos)
         << run.Presented().RowText(22);
     EXPECT_EQ(std::filesystem::file_size(caseDir / "ClubdexM.Dat"), 211u);
@@ -195,10 +199,7 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
     const std::string stored = RecordBytes({Cp437(c.stored), "1 Main St", "", "", "", "", "", "", "", "", ""});
     testing::WriteFileBytes(caseDir / "ClubdexM.Dat", stored);
     HeadlessTerminal run;
-    Console runConsole(run);
-    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
-    run.TypeKeys(" ");
-    run.TypeKeys("1");
+    StartAddForm(run);
     run.TypeKeys(kEnter);
     run.TypeText(Cp437(c.typed));
     run.TypeKeys(kEnter);
@@ -208,7 +209,7 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
     run.TypeKeys(std::string(kPgDnKey));
     run.TypeKeys(kEnter);
     run.TypeKeys("y");
-    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+    RunProgramIn(caseDir, run);
     const bool refused = c.added.empty();
     const auto& shown = run.PresentedHistory();
     EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
