@@ -7,12 +7,7 @@
 
 namespace clubdex {
 
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char byte : bytes) AppendUtf8(text, Cp437ToUnicode(static_cast<unsigned char>(byte)));
-  return text;
-}
+std::string Cp437ToUtf8(std::string_view bytes) { return Cp437BytesToUtf8(bytes); }
 
 namespace {
 

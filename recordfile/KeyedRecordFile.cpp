@@ -163,8 +163,9 @@ std::string_view KeyedRecordFile::Probe(int position) const {
   return params_.probeForm == ProbeForm::Trimmed ? TrimTrailingBlanks(key) : key;
 }
 
-// A binary search that stops only on an equal key. (A search that also stopped
-// on a key merely containing the name would miss SMITH beside SMITHSON.)
+// A binary search that stops only on the same name. (A search that also
+// stopped on a key merely containing the name would miss SMITH beside
+// SMITHSON.)
 bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) {
   if (recordCount_ == 0) return false;
   if (params_.probeForm == ProbeForm::Trimmed) name = TrimTrailingBlanks(name);
@@ -172,7 +173,7 @@ bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) 
   int high = recordCount_;
   while (low <= high) {
     foundPosition_ = (low + high) / 2;
-    int order = CompareKeys(name, Probe(foundPosition_));
+    int order = CompareNames(name, Probe(foundPosition_));
     if (order == 0) break;
     if (order > 0) {
       low = foundPosition_ + 1;
@@ -180,7 +181,7 @@ bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) 
       high = foundPosition_ - 1;
     }
   }
-  if (CompareKeys(name, Probe(foundPosition_)) != 0) return false;
+  if (CompareNames(name, Probe(foundPosition_)) != 0) return false;
   ReadRecord(index_[foundPosition_].recordNumber, record);
   return true;
 }
@@ -191,7 +192,7 @@ int KeyedRecordFile::NearestPosition(std::string_view name) const {
   int high = recordCount_ + 1;
   while (low < high) {
     int middle = (low + high) / 2;
-    if (CompareKeys(Probe(middle), name) < 0) {
+    if (CompareNames(Probe(middle), name) < 0) {
       low = middle + 1;
     } else {
       high = middle;

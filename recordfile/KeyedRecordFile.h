@@ -94,8 +94,11 @@ class KeyedRecordFile {
   void LoadIndex(std::span<char> record);
   void SortIndex() { index_.Sort(recordCount_); }
 
-  // Looks name up in the index. In the trimmed form a name's trailing blanks
-  // do not count, as they do not count in the keys it is compared with.
+  // Looks name up in the index: a key is found when it is the same name
+  // (CompareNames), small letters beyond ASCII taken as their capitals on
+  // both sides, so that MÜLLER finds a MüLLER stored before those capitals
+  // were made. In the trimmed form a name's trailing blanks do not count, as
+  // they do not count in the keys it is compared with.
   bool FindByName(std::string_view name, std::span<char> record);
   // The first index position whose key is not below name, compared as
   // FindByName compares; RecordCount + 1 when every key is below it.

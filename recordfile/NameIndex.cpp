@@ -4,16 +4,57 @@
 #include <cstring>
 #include <utility>
 
+#include "CodePageLetters.h"
+
 namespace clubdex {
 
-int CompareKeys(std::string_view a, std::string_view b) {
-  std::size_t common = std::min(a.size(), b.size());
-  if (common > 0) {
-    if (int order = std::memcmp(a.data(), b.data(), common); order != 0) return order;
+namespace {
+
+enum class Strength { Names, Bytes };
+
+// Each level, the letters, the accents and the bytes, is compared over the
+// whole of both texts before the next: MULLERS sorts after MÜLLER.
+template <typename Weight>
+int CompareLevel(std::string_view a, std::string_view b, Weight weight) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = weight(static_cast<unsigned char>(a[i]));
+    const auto y = weight(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
 }
+
+int Collate(std::string_view a, std::string_view b, Strength strength) {
+  // What the two have in common weighs the same at every level, so only the
+  // rest counts. Where it starts with two ASCII codes, or one text ends, the
+  // first level decides as the bytes do: the way of almost every comparison.
+  const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (inA == a.end() || inB == b.end()) {
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+  }
+  const auto x = static_cast<unsigned char>(*inA);
+  const auto y = static_cast<unsigned char>(*inB);
+  if (x < 0x80 && y < 0x80) return x < y ? -1 : 1;
+  a.remove_prefix(static_cast<std::size_t>(inA - a.begin()));
+  b.remove_prefix(static_cast<std::size_t>(inB - b.begin()));
+  if (int order = CompareLevel(a, b, [](unsigned char c) { return NameWeightOf(c).letter; }); order != 0) {
+    return order;
+  }
+  if (int order = CompareLevel(a, b, [](unsigned char c) { return NameWeightOf(c).accent; }); order != 0) {
+    return order;
+  }
+  if (strength == Strength::Names) return 0;
+  return x < y ? -1 : 1;
+}
+
+}  // namespace
+
+int CompareKeys(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Bytes); }
+
+int CompareNames(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Names); }
 
 std::string_view TrimTrailingBlanks(std::string_view text) {
   std::size_t end = text.size();
@@ -29,10 +70,10 @@ void NameIndex::Set(int position, int recordNumber, std::span<const char> record
 
 namespace {
 
-bool KeyLess(const IndexEntry& a, const IndexEntry& b) {
-  return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) < 0;
-}
+bool KeyLess(const IndexEntry& a, const IndexEntry& b) { return CompareKeys(a.Key(), b.Key()) < 0; }
 
+// The order of keys ends with their bytes: only keys of the same bytes are
+// equal in it.
 bool SameKey(const IndexEntry& a, const IndexEntry& b) {
   return std::memcmp(a.keyName.data(), b.keyName.data(), kKeyLength) == 0;
 }
@@ -87,7 +128,7 @@ void NameIndex::ExchangeSort(int count) {
       for (int j = 1; j <= limit; ++j) {
         IndexEntry& low = (*this)[j];
         IndexEntry& high = (*this)[j + gap];
-        if (std::memcmp(low.keyName.data(), high.keyName.data(), kKeyLength) > 0) {
+        if (CompareKeys(low.Key(), high.Key()) > 0) {
           std::swap(low, high);
           lastSwap = j;
         }

@@ -19,8 +19,23 @@ struct IndexEntry {
   std::string_view Key() const { return {keyName.data(), keyName.size()}; }
 };
 
-// Keys order by unsigned byte values; a prefix sorts before the longer text.
+// The order of names, one for the index, the look-ups and so for the
+// browser, the listings and the export. Each letter of the code page sorts
+// with its plain capital, the plain letter before its accented forms (see
+// CodePageLetters.h): ÅNGSTRÖM among the A's, MÜLLER just after MULLER.
+// Names alike that far sort by their unsigned byte values. Every other code
+// sorts by its value, so names of ASCII keep the order of their bytes
+// (capitals before small letters, the blank before every printable
+// character), and a prefix sorts before the longer text.
 int CompareKeys(std::string_view a, std::string_view b);
+
+// The order of CompareKeys without its last word, the bytes: names that
+// differ only in small and capital letters beyond ASCII (MüLLER, written
+// before the code page's capitals were used, and MÜLLER) are the same name
+// to a look-up. The index sorted by CompareKeys is in this order too.
+// ASCII letters are not made alike: a small ASCII letter sorts after every
+// capital, and names are typed and stored in capitals anyway.
+int CompareNames(std::string_view a, std::string_view b);
 
 // Text without its trailing blanks.
 std::string_view TrimTrailingBlanks(std::string_view text);

@@ -66,4 +66,11 @@ void AppendUtf8(std::string& out, char32_t character) {
   }
 }
 
+std::string Cp437BytesToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(text, Cp437ToUnicode(static_cast<unsigned char>(byte)));
+  return text;
+}
+
 }  // namespace clubdex

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace clubdex {
 
@@ -17,5 +18,10 @@ std::optional<unsigned char> UnicodeToCp437(char32_t character);
 
 // Appends the UTF-8 form of a Unicode character.
 void AppendUtf8(std::string& out, char32_t character);
+
+// Code page 437 bytes as UTF-8 text, each byte as the glyph the screen shows.
+// A stored name goes through this on its way into a line on standard error:
+// the bytes themselves are not text to the user's terminal.
+std::string Cp437BytesToUtf8(std::string_view bytes);
 
 }  // namespace clubdex

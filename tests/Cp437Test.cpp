@@ -60,5 +60,24 @@ TEST(Cp437, AppendUtf8EncodesEachLength) {
   }
 }
 
+// Stored names as the text a line on standard error carries.
+TEST(Cp437, BytesBecomeTheirGlyphsInUtf8) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"SMITH, JANE", "SMITH, JANE"},
+      {"M\x9A" "LLER, JONAS", "MÜLLER, JONAS"},
+      {"\x8FNGSTR\x99M, BO", "ÅNGSTRÖM, BO"},
+      {"N\xA3\xA5" "EZ, JOS\x90", "NúÑEZ, JOSÉ"},
+      {std::string("\0\x01\x7F\xFF", 4), " ☺⌂\u00A0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Cp437BytesToUtf8(c.bytes), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace clubdex

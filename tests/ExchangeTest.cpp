@@ -108,8 +108,8 @@ TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
     return std::string(record.begin(), record.end());
   };
   const std::string file = comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
-                           comment("ZED", "", {}) +
-                           comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"});
+                           comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"}) +
+                           comment("ZED", "", {});
   WriteFileBytes(dir / "ClubdexC.Dat", file);
   Outcome exported = Run(ExportCsv, comments, dir.Path(), dir / "out.csv");
   ASSERT_EQ(exported.status, 0) << exported.err;
@@ -120,7 +120,7 @@ TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
   Outcome imported = Run(ImportCsv, comments, empty.Path(), dir / "out.csv");
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "Imported 3 comment records\n");
-  // Name order: ADAMS, ZED, then Ä (code 142).
+  // Name order: ADAMS, then Ä (code 142) among the A's, then ZED.
   EXPECT_EQ(ReadFileBytes(empty / "ClubdexC.Dat"), file);
 }
 

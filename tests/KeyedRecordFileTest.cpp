@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "CodePageLetters.h"
+#include "Cp437.h"
 #include "TestSupport.h"
 
 namespace clubdex {
 namespace {
 
+using testing::Cp437;
 using testing::MakeRecord;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -80,10 +84,12 @@ TEST_F(KeyedRecordFileTest, PartialRecordIsNotCountedAndNextAppendWritesOverIt) 
   }
 }
 
-TEST_F(KeyedRecordFileTest, KeysSortByUnsignedBytes) {
-  KeyedRecordFile& file = Load({"a", "\x82TOILE", "AB C", "B", "AB", "Zed", " LEADING"});
+// ASCII by its bytes; éTOILE, from a file written before é had a capital,
+// among the E's.
+TEST_F(KeyedRecordFileTest, KeysSortByBytesAndAccentedLettersByTheirPlainLetter) {
+  KeyedRecordFile& file = Load({"a", "\x82TOILE", "AB C", "B", "AB", "Zed", " LEADING", "F"});
   EXPECT_EQ(TrimmedKeys(file),
-            (std::vector<std::string>{" LEADING", "AB", "AB C", "B", "Zed", "a", "\x82TOILE"}));
+            (std::vector<std::string>{" LEADING", "AB", "AB C", "B", "\x82TOILE", "F", "Zed", "a"}));
   // Each entry still names its own record.
   for (int i = 1; i <= file.RecordCount(); ++i) {
     std::string record(kLength, 0);
@@ -156,6 +162,65 @@ TEST_F(KeyedRecordFileTest, FindByNameIsAnExactBinarySearch) {
       EXPECT_EQ(record, MakeRecord(std::string(TrimTrailingBlanks(c.sought)), kLength, '.'));
     } else {
       EXPECT_EQ(record, std::string(kLength, '?'));  // left as it was
+    }
+  }
+}
+
+// A name is found whether the file or the look-up holds its letters beyond
+// ASCII small (as the form stored them before they had capitals) or in
+// capitals; an unaccented name is another name, and is not found.
+TEST_F(KeyedRecordFileTest, FindByNameTakesSmallAndCapitalLettersBeyondAsciiAlike) {
+  struct Case {
+    std::u32string_view stored;
+    std::u32string_view sought;
+    bool found;
+  };
+  const Case cases[] = {
+      {U"MüLLER, JONAS", U"MÜLLER, JONAS", true},  {U"MüLLER, JONAS", U"MüLLER, JONAS", true},
+      {U"MÜLLER, JONAS", U"MÜLLER, JONAS", true},  {U"MÜLLER, JONAS", U"MüLLER, JONAS", true},
+      {U"MÜLLER, JONAS", U"MULLER, JONAS", false}, {U"MÜLLER, JONAS", U"MÜLLER", false},
+      {U"åNGSTRöM, BO", U"ÅNGSTRÖM, BO", true},    {U"NúÑEZ, JOSé", U"NúñEZ, JOSÉ", true},
+      {U"NúÑEZ, JOSÉ", U"NUÑEZ, JOSÉ", false},     {U"ÆSA", U"æSA", true},
+  };
+  for (ProbeForm probe : {ProbeForm::Trimmed, ProbeForm::Whole}) {
+    for (const Case& c : cases) {
+      const std::string stored = Cp437(c.stored);
+      std::string sought = Cp437(c.sought);
+      if (probe == ProbeForm::Whole) sought.resize(kKeyLength, ' ');
+      SCOPED_TRACE(Cp437BytesToUtf8(stored) + " sought as " + Cp437BytesToUtf8(sought));
+      KeyedRecordFile& file = Load({"ADAMS", stored, "NUNN", "SMITH", "ZED"}, probe);
+      std::string record(kLength, '?');
+      EXPECT_EQ(file.FindByName(sought, record), c.found);
+      EXPECT_EQ(record, c.found ? MakeRecord(stored, kLength, '.') : std::string(kLength, '?'));
+      // Found or not, the name sought sorts at the stored one: just below it
+      // when not found.
+      EXPECT_EQ(file.NearestPosition(sought), 2);
+    }
+  }
+}
+
+// Every key of a large file, with its letters in either case, is found where
+// it stands in the index.
+TEST_F(KeyedRecordFileTest, FindByNameFindsEveryKeyTypedInCapitals) {
+  const std::string alphabet = "ABNS ," + Cp437(U"åÅäÄæÆáÉéèñÑüÜúÇçß");
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(1, 7);
+  std::vector<std::string> names;
+  for (int i = 0; i < 600; ++i) {
+    std::string name(1, 'A');
+    for (int n = length(random); n > 0; --n) name.push_back(alphabet[letter(random)]);
+    names.emplace_back(TrimTrailingBlanks(name));
+  }
+  for (ProbeForm probe : {ProbeForm::Trimmed, ProbeForm::Whole}) {
+    KeyedRecordFile& file = Load(names, probe);
+    for (int i = 1; i <= file.RecordCount(); ++i) {
+      std::string sought = UpperCaseLetters(std::string(file.Index()[i].Key()));
+      SCOPED_TRACE(Cp437BytesToUtf8(sought));
+      if (probe == ProbeForm::Trimmed) sought = std::string(TrimTrailingBlanks(sought));
+      ASSERT_TRUE(file.FindByName(sought, buffer));
+      EXPECT_EQ(CompareNames(file.Index()[file.FoundPosition()].Key(), file.Index()[i].Key()), 0);
+      EXPECT_EQ(CompareNames(file.Index()[file.NearestPosition(sought)].Key(), file.Index()[i].Key()), 0);
     }
   }
 }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Cp437.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
@@ -14,6 +17,7 @@
 namespace clubdex {
 namespace {
 
+using testing::Cp437;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
@@ -48,12 +52,19 @@ class PlayerFormTest : public ::testing::Test {
   }
 
   // The program from its welcome screen, into the add form.
-  void StartAddForm() {
-    terminal.TypeKeys(" ");
-    terminal.TypeKeys("1");
+  void StartAddForm() { StartAddForm(terminal); }
+  static void StartAddForm(HeadlessTerminal& run) {
+    run.TypeKeys(" ");
+    run.TypeKeys("1");
   }
 
   void RunProgram() { EXPECT_THROW(RunRosterProgram(console, options), ScriptExhausted); }
+  // For a table of cases, each in a folder and terminal of its own.
+  static void RunProgramIn(const TempDir& folder, HeadlessTerminal& run) {
+    Console runConsole(run);
+    RosterOptions runOptions{folder.Path(), {folder.Path()}};
+    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+  }
 
   std::string DataFile() const { return testing::ReadFileBytes(dir / "ClubdexM.Dat"); }
   std::string Row(int row) const { return TrimmedRow(terminal.Presented(), row); }
@@ -151,18 +162,70 @@ TEST_F(PlayerFormTest, NameChecksRefuseWithTheirMessages) {
     testing::WriteFileBytes(caseDir / "ClubdexM.Dat",
                             RecordBytes({"SMITH", "1 Main St", "", "", "", "", "", "", "", "", ""}));
     HeadlessTerminal run;
-    Console runConsole(run);
-    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
-    run.TypeKeys(" ");
-    run.TypeKeys("1");
+    StartAddForm(run);
     run.TypeKeys(kEnter);
     for (const std::string& key : c.before) run.TypeKeys(key);
     run.TypeText(c.name);
     run.TypeKeys(kEnter);
-    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+    RunProgramIn(caseDir, run);
     EXPECT_NE(run.Presented().RowText(22).find(c.message), std::string::npos)
         << run.Presented().RowText(22);
     EXPECT_EQ(std::filesystem::file_size(caseDir / "ClubdexM.Dat"), 211u);
+  }
+}
+
+// Names are stored in capitals, letters beyond ASCII included, and compared
+// so: a file written before those letters had capitals holds MüLLER, which
+// is as much a duplicate as MÜLLER. A name without the accent is another.
+TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn) {
+  struct Case {
+    std::u32string_view stored;
+    std::u32string_view typed;
+    std::u32string_view added;  // empty when refused
+  };
+  const Case cases[] = {
+      {U"MüLLER, JONAS", U"müller, jonas", U""},
+      {U"MüLLER, JONAS", U"MÜLLER, JONAS", U""},
+      {U"MÜLLER, JONAS", U"müller, jonas", U""},
+      {U"MÜLLER, JONAS", U"MüLLER, JONAS", U""},
+      {U"NúÑEZ, JOSÉ", U"núñez, josé", U""},
+      {U"MÜLLER, JONAS", U"muller, jonas", U"MULLER, JONAS"},
+      {U"NúÑEZ, JOSÉ", U"nuñez, josé", U"NUÑEZ, JOSÉ"},
+      {U"SMITH", U"ångström, bo", U"ÅNGSTRÖM, BO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Cp437BytesToUtf8(Cp437(c.stored)) + " typed as " + Cp437BytesToUtf8(Cp437(c.typed)));
+    TempDir caseDir;
+    const std::string stored = RecordBytes({Cp437(c.stored), "1 Main St", "", "", "", "", "", "", "", "", ""});
+    testing::WriteFileBytes(caseDir / "ClubdexM.Dat", stored);
+    HeadlessTerminal run;
+    StartAddForm(run);
+    run.TypeKeys(kEnter);
+    run.TypeText(Cp437(c.typed));
+    run.TypeKeys(kEnter);
+    run.AdvanceClock(1);  // a message is shown while the clock runs
+    // To the end of the form and stored; after a refusal these keys only
+    // leave the message and start the form again.
+    run.TypeKeys(std::string(kPgDnKey));
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgramIn(caseDir, run);
+    const bool refused = c.added.empty();
+    const auto& shown = run.PresentedHistory();
+    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
+                          [](const ScreenModel& screen) {
+                            return screen.RowText(22).find("Player Name exists - duplicates are not allowed") !=
+                                   std::string::npos;
+                          }),
+              refused);
+    const std::string file = testing::ReadFileBytes(caseDir / "ClubdexM.Dat");
+    if (refused) {
+      EXPECT_EQ(file, stored);
+    } else {
+      ASSERT_EQ(file.size(), 2 * stored.size());
+      EXPECT_EQ(Cp437BytesToUtf8(TrimTrailingBlanks(std::string_view(file).substr(stored.size(), 25))),
+                Cp437BytesToUtf8(Cp437(c.added)));
+    }
   }
 }
 

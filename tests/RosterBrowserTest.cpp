@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
+#include "Cp437.h"
 #include "KeyTexts.h"
 #include "RosterFixture.h"
 
 namespace clubdex {
 namespace {
 
+using testing::Cp437;
 using testing::PlayerBytes;
 using testing::RowSpan;
 
@@ -78,6 +80,46 @@ TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
       return RowSpan(screen, 22, 10, 71) == messageRow;
     })) << "no message box holding: " << c.message;
+  }
+}
+
+// Typed in small letters or capitals, an accented name is found whether the
+// file holds it in capitals or, written before they were made, with small
+// accented letters; a name not on the roster goes to the nearest in name
+// order, where ÅNGSTRÖM stands among the A's.
+TEST_F(RosterBrowserTest, AccentedNamesAreFoundTypedInEitherCase) {
+  struct Case {
+    std::u32string_view typed;
+    std::u32string_view shown;
+    bool found;
+  };
+  const Case cases[] = {
+      {U"müller, jonas", U"MüLLER, JONAS", true}, {U"MÜLLER, JONAS", U"MüLLER, JONAS", true},
+      {U"ångström, bo", U"ÅNGSTRÖM, BO", true},   {U"Ångström, bo", U"ÅNGSTRÖM, BO", true},
+      {U"an", U"ÅNGSTRÖM, BO", false},            {U"muller", U"MüLLER, JONAS", false},
+      {U"müllers", U"SMITH", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Cp437BytesToUtf8(Cp437(c.typed)));
+    WritePlayers(PlayerBytes("SMITH") + PlayerBytes(Cp437(U"MüLLER, JONAS")) + PlayerBytes("ADAMS") +
+                 PlayerBytes(Cp437(U"ÅNGSTRÖM, BO")));
+    Open();
+    const auto before = static_cast<std::ptrdiff_t>(terminal.PresentedHistory().size());
+    LookUp(Cp437(c.typed));
+    if (!c.found) {
+      terminal.AdvanceClock(1);  // the message is shown while the clock runs
+      terminal.TypeKeys("x");
+    }
+    RunUntilScriptEnds(ViewRoster);
+    const std::string shown = Cp437(c.shown);
+    EXPECT_EQ(Cp437BytesToUtf8(RowSpan(console.Screen(), 5, 38, 37 + static_cast<int>(shown.size()))),
+              Cp437BytesToUtf8(shown));
+    const auto& history = terminal.PresentedHistory();
+    EXPECT_EQ(std::any_of(history.begin() + before, history.end(),
+                          [](const ScreenModel& screen) {
+                            return screen.RowText(22).find("is not on the roster") != std::string::npos;
+                          }),
+              !c.found);
   }
 }
 

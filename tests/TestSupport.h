@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "Cp437.h"
 #include "FileSupport.h"
 #include "ScreenModel.h"
 
@@ -19,6 +21,14 @@ inline std::string MakeRecord(const std::string& name, std::size_t length, char 
   record.resize(25, ' ');
   record.resize(length, fill);
   return record;
+}
+
+// The code page 437 bytes of a text written as its glyphs, such as a name
+// with accents: Cp437(U"MÜLLER") is "M\x9ALLER".
+inline std::string Cp437(std::u32string_view glyphs) {
+  std::string bytes;
+  for (char32_t glyph : glyphs) bytes.push_back(static_cast<char>(UnicodeToCp437(glyph).value()));
+  return bytes;
 }
 
 // Row text without its trailing blanks.

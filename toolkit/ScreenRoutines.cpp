@@ -33,14 +33,14 @@ std::string BannerDate(const std::string& date) {
   return date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2);
 }
 
-}  // namespace
-
-std::string UpperCaseLetters(std::string text) {
-  for (char& c : text) {
+std::string UpperCaseKey(std::string key) {
+  for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
-  return text;
+  return key;
 }
+
+}  // namespace
 
 void CenterText(Console& console, int row, std::string_view text) {
   int column = (80 - static_cast<int>(text.size())) / 2 + 1;
@@ -145,7 +145,7 @@ void ShowTitle(Console& console, std::string_view title) {
 void WaitKey(Console& console) {
   console.SetCursorShape(false);
   for (;;) {
-    console.LastKey() = UpperCaseLetters(console.ReadKey());
+    console.LastKey() = UpperCaseKey(console.ReadKey());
     PutAt(console, 2, 6, BannerDate(console.DateText()));
     PutAt(console, 2, 68, console.TimeText());
     if (!console.LastKey().empty()) return;

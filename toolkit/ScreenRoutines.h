@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "CodePageLetters.h"
 #include "Console.h"
 
 namespace clubdex {
@@ -33,15 +34,13 @@ void DrawTitleBanner(Console& console);
 // dividers or the date and time.
 void ShowTitle(Console& console, std::string_view title);
 // Waits for a key, keeping the date and time on row 2 running; the key is
-// left upper-cased in LastKey.
+// left in LastKey with a-z upper-cased, in both of its characters, and no
+// other code changed: the second character of a key is a scan code, where
+// 129 is Alt+0, not ü.
 void WaitKey(Console& console);
 // A framed message on rows 21-23 with a tone, answered by any key. Keys
 // typed while the tone sounds are dropped (see DropKeysWhileToneSounds).
 void ShowMessage(Console& console, std::string_view message);
 void Pause(Console& console, std::int32_t seconds);
-
-// Codes a-z become A-Z in every character (of a key text or a name); no
-// other code changes.
-std::string UpperCaseLetters(std::string text);
 
 }  // namespace clubdex

@@ -113,14 +113,14 @@ std::string Record(const std::string& text, std::size_t length) {
 
 TEST(ExchangeE2E, RosterRoundTripThroughStandardOutputWithoutATerminal) {
   TempDir from, to;
-  // Code 130 is é; the comma needs quotes; the second player is marked.
+  // Code 144 is É; the comma needs quotes; the second player is marked.
   WriteFileBytes(from.Path() / "ClubdexM.Dat", Record("ADAMS", 25) + Record("1 Elm St", 186) +
-                                                   Record("REN\x82, PAUL", 210) + "*");
+                                                   Record("REN\x90, PAUL", 210) + "*");
   Finished exported = RunProgram(kClubdexM, {"--export", "-"}, from.Path());
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_EQ(exported.err, "");
   EXPECT_EQ(exported.out.substr(exported.out.find("\r\n") + 2),
-            "ADAMS,1 Elm St,,,,,,,,,,\r\n\"RENé, PAUL\",,,,,,,,,,,*\r\n");
+            "ADAMS,1 Elm St,,,,,,,,,,\r\n\"RENÉ, PAUL\",,,,,,,,,,,*\r\n");
   WriteFileBytes(to.Path() / "players.csv", exported.out);
   Finished imported = RunProgram(kClubdexM, {"--import", "players.csv"}, to.Path());
   ASSERT_EQ(imported.status, 0) << imported.err;

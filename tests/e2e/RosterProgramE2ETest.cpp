@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
@@ -175,7 +176,7 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
 
   std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
-  EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
+  EXPECT_EQ(bytes.substr(0, 25), "REN\x90" + std::string(21, ' '));  // É, as é in capitals
   EXPECT_EQ(bytes.substr(25, 12), "12 Rue Haute");
   EXPECT_EQ(bytes.substr(180, 30), "None" + std::string(26, ' '));
 
@@ -189,7 +190,7 @@ TEST_F(RosterProgramE2E, PlayerTypedInTheTerminalIsStoredAndSurvivesRestart) {
   session->Send("ren\u00e9");
   session->Send(Keys::Enter);
   ASSERT_TRUE(session->WaitForRow(22, "Player Name exists - duplicates are not allowed"));
-  EXPECT_EQ(session->Text(5, 38, 4), "REN\u00e9");
+  EXPECT_EQ(session->Text(5, 38, 4), "REN\u00c9");
   EXPECT_EQ(session->Text(6, 38, 12), "12 Rue Haute");
 }
 
@@ -262,6 +263,63 @@ TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
   ASSERT_TRUE(session->WaitForRow(4, "Record Number: 3 of 3"));
   ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 5) == "SMITH"; },
                                  "SMITH in the record"));
+}
+
+// Names with accents, MÜLLER in capitals and NúÑEZ with the ú that has no
+// capital: the browser finds them typed in small letters or in capitals
+// (UTF-8 from the terminal), and the listing prints them in name order,
+// ÅNGSTRÖM among the A's.
+TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLetter) {
+  const std::string muller = "M\x9A" "LLER, JONAS";
+  const std::string angstrom = "\x8FNGSTR\x99M, BO";
+  const std::string nunez = "N\xA3\xA5" "EZ, JOS\x90";
+  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("SMITH, JANE") + Player(muller) + Player(nunez) +
+                                                  Player("ADAMS, JOHN") + Player(angstrom) +
+                                                  Player("BAKER, AL") + Player("NUNN, PAT"));
+  const std::filesystem::path printer = dir.Path() / "listing.txt";
+  session.emplace(PtyOptions{.program = kClubdexM,
+                             .workDir = dir.Path(),
+                             .env = {{"CLUBDEX_PRINTER", printer.string()}}});
+  ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+
+  for (const char* typed : {"m\u00fcller, jonas", "M\u00dcLLER, JONAS"}) {
+    SCOPED_TRACE(typed);
+    session->Send("2");
+    ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+    session->Send(Keys::Enter);
+    ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
+    session->Send(typed);
+    session->Send(Keys::Enter);
+    // ADAMS, ÅNGSTRÖM, BAKER, MÜLLER: the fourth in name order.
+    ASSERT_TRUE(session->WaitForRow(4, "Record Number: 4 of 7"));
+    ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 13) == "M\u00dcLLER, JONAS"; },
+                                   "MÜLLER, JONAS in the record"));
+    EXPECT_EQ(session->Row(22).find("not on the roster"), std::string::npos);
+    session->Send(Keys::Esc);
+    ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  }
+
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to print a list of all Records"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+  const std::string printed = ReadFileBytes(printer);
+  std::vector<std::string> listed;
+  const std::string label = "Player Name: ";
+  for (std::size_t at = 0; (at = printed.find(label, at)) != std::string::npos; at += label.size()) {
+    const std::size_t start = at + label.size();
+    std::string name = printed.substr(start, printed.find("\r\n", start) - start);
+    name.erase(name.find_last_not_of(' ') + 1);
+    listed.push_back(name);
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"ADAMS, JOHN", angstrom, "BAKER, AL", muller, nunez,
+                                              "NUNN, PAT", "SMITH, JANE"}));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  session->Send("q");
+  EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
 }
 
 // An edit that changes nothing stores nothing new: the restriction typed for

@@ -157,7 +157,7 @@ TEST_F(TerminalE2E, Latin1LocaleDrawsInLatin1AndReadsLatin1Letters) {
   ASSERT_NO_FATAL_FAILURE(StoreRecordAndQuit(*session, 1));
   const std::string bytes = ReadFileBytes(dir.Path() / "ClubdexM.Dat");
   ASSERT_EQ(bytes.size(), 211u);
-  EXPECT_EQ(bytes.substr(0, 25), "REN\x82" + std::string(21, ' '));
+  EXPECT_EQ(bytes.substr(0, 25), "REN\x90" + std::string(21, ' '));  // in capitals: É
 }
 
 TEST_F(TerminalE2E, BiggerTerminalShowsTheScreenInItsMiddle) {
