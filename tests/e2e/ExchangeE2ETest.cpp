@@ -383,7 +383,7 @@ TEST(ExchangeE2E, FullFilesRoundTripByteForByte) {
       // Names out of order, then every field full of glyphs from all over the
       // code page (no blank, which an import trims, nor a double quote, which
       // it refuses), commas among them.
-      std::string record = "P" + std::to_string((i * 7919) % 32767 + 100000) + ", J\x82R\x99ME";
+      std::string record = "P" + std::to_string((i * 7919) % 32767 + 100000) + ", J\x90R\x99ME";  // JÉRÖME, in capitals as names are kept
       record.resize(25, ' ');
       for (std::size_t at = 25; at + 1 < program.recordLength; ++at) {
         const int code = 1 + static_cast<int>((at * 31 + static_cast<std::size_t>(i)) % 254);
