@@ -7,7 +7,9 @@
 #include <optional>
 #include <unordered_set>
 
+#include "CodePageLetters.h"
 #include "CommandSignals.h"
+#include "Cp437.h"
 #include "Failure.h"
 #include "FileOps.h"
 #include "NameIndex.h"
@@ -17,7 +19,16 @@ namespace clubdex {
 
 namespace {
 
-std::string KeyOf(std::string_view record) { return std::string(record.substr(0, kKeyLength)); }
+// A record's name as a look-up tells names apart: small letters beyond
+// ASCII as their capitals, so that a MÜLLER imported beside a MüLLER stored
+// before the code page's capitals were used is the same player.
+std::string KeyOf(std::string_view record) {
+  std::string key(record.substr(0, kKeyLength));
+  for (char& code : key) {
+    if (static_cast<unsigned char>(code) >= 0x80) code = UpperCaseLetters(std::string(1, code)).front();
+  }
+  return key;
+}
 
 std::unordered_set<std::string> KeysInFile(RecordFile& file, std::int64_t count) {
   std::unordered_set<std::string> keys;
@@ -112,11 +123,10 @@ class RecordChecker {
 
   void Take(std::string_view record, int line) {
     const std::string& nameColumn = format_.columns.front().name;
-    const std::string key = KeyOf(record);
-    if (keys_.contains(key)) {
+    if (keys_.contains(KeyOf(record))) {
       problems_.push_back({line, ProblemText(label_, line, nameColumn,
-                                             std::string(TrimTrailingBlanks(key)) + " is already in " +
-                                                 format_.file.fileName)});
+                                             Cp437BytesToUtf8(TrimTrailingBlanks(record.substr(0, kKeyLength))) +
+                                                 " is already in " + format_.file.fileName)});
     }
     const std::int64_t room = std::max<std::int64_t>(0, kMaxRecords - recordCount_);
     if (++taken_ == room + 1) {

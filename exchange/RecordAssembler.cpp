@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Cp437.h"
 #include "NameIndex.h"
 
 namespace clubdex {
@@ -61,7 +62,7 @@ void RecordAssembler::Finish() {
   } else if (name.empty()) {
     Problem(nameColumn_.name, "no name");
   } else if (auto [first, added] = lineOfName_.try_emplace(key, line_); !added) {
-    Problem(nameColumn_.name, std::string(name) + " is also on line " + std::to_string(first->second));
+    Problem(nameColumn_.name, Cp437BytesToUtf8(name) + " is also on line " + std::to_string(first->second));
   }
   if (failed_) return;
   sink_(record_, line_);

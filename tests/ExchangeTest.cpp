@@ -414,5 +414,19 @@ TEST(CommandSignalsTest, ATerminationSignalRemovesTheTemporaryFile) {
   }
 }
 
+// A name stored before the code page's capitals were used (MüLLER) and the
+// same name imported now (MÜLLER) are one player; the refusal shows the name
+// as text.
+TEST_F(ExchangeTest, AccentedNamesClashWhicheverCaseTheyWereStoredIn) {
+  const std::string before = Player({"M\x81LLER, JONAS"});
+  WriteFileBytes(dir / "ClubdexM.Dat", before);
+  Outcome outcome =
+      Import("PlayerName\r\n\"Müller, Jonas\"\r\n\"Ångström, Bo\"\r\n\"ÅNGSTRÖM, BO\"\r\n", dir.Path());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, Label() + ":2: PlayerName: MÜLLER, JONAS is already in ClubdexM.Dat\n" + Label() +
+                             ":4: PlayerName: ÅNGSTRÖM, BO is also on line 3\n");
+  EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+}
+
 }  // namespace
 }  // namespace clubdex
