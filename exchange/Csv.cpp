@@ -59,6 +59,12 @@ void CsvStream::StartParser() {
   if (parser_ == nullptr) parser_ = new csv_parser{};
   if (csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
   csv_set_space_func(parser_, NoSpace);
+  csv_set_delim(parser_, static_cast<unsigned char>(separator_));
+}
+
+void CsvStream::SetSeparator(char separator) {
+  separator_ = separator;
+  csv_set_delim(parser_, static_cast<unsigned char>(separator_));
 }
 
 void CsvStream::TakeField(std::string_view bytes) {
@@ -95,7 +101,7 @@ void CsvStream::NoteFault(std::string what) {
 // The text is fed to the parser a line at a time so that each row knows the
 // line it starts on; a row may run over several lines inside quotes.
 // A line that starts a row and holds no double quote is the whole row, its
-// fields lying between the commas: taken apart here with memchr, since
+// fields lying between the separators: taken apart here with memchr, since
 // libcsv walks every byte through its state machine and most lines of a
 // spreadsheet are of this kind. libcsv reads every line with a quote.
 bool CsvStream::SplitPlainLine(std::string_view line) {
@@ -105,9 +111,9 @@ bool CsvStream::SplitPlainLine(std::string_view line) {
   row_.line = line_;
   fields_ = 0;
   for (;;) {
-    const void* comma = std::memchr(line.data(), ',', line.size());
-    if (comma == nullptr) break;
-    const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data());
+    const void* separator = std::memchr(line.data(), separator_, line.size());
+    if (separator == nullptr) break;
+    const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
     TakeField(line.substr(0, length));
     line.remove_prefix(length + 1);
   }
@@ -134,6 +140,8 @@ void CsvStream::FeedLine(std::string_view line) {
 }
 
 void CsvStream::Feed(std::string_view bytes) {
+  // An empty piece would end a line held back at its CR.
+  if (bytes.empty()) return;
   std::size_t start = 0;
   if (!pendingLine_.empty()) {
     std::size_t end = LineEnd(bytes, 0);

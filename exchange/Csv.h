@@ -47,6 +47,9 @@ class CsvStream {
   CsvStream(const CsvStream&) = delete;
   CsvStream& operator=(const CsvStream&) = delete;
 
+  // The byte between fields, a comma unless set before the first Feed.
+  void SetSeparator(char separator);
+
   void Feed(std::string_view bytes);
   // The text has ended.
   void Finish();
@@ -64,6 +67,7 @@ class CsvStream {
 
   CsvRowHandler& handler_;
   bool splitPlainLines_;
+  char separator_ = ',';
   ::csv_parser* parser_ = nullptr;
   CsvRow row_;
   std::size_t fields_ = 0;

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <optional>
+
 #include "Csv.h"
 #include "ImportedRecords.h"
 #include "NameIndex.h"
 #include "RecordAssembler.h"
 #include "ScreenRoutines.h"
+#include "TextCoding.h"
 
 namespace clubdex {
 
@@ -11,6 +15,18 @@ namespace {
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// The purge writes code page 437. An editor that read the file as UTF-8
+// and saved it wrote U+FFFD (EF BF BD) for each byte it could not read, or
+// turned the letters into UTF-8; restoring such bytes would store text the
+// purge never wrote. What, if anything, gives the field away.
+std::optional<std::string_view> EditorsMark(std::string_view field) {
+  if (field.find("\xEF\xBF\xBD") != std::string_view::npos) return "EF BF BD";
+  const bool beyondAscii = std::any_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  bool bad = false;
+  if (beyondAscii && WholeUtf8(field, bad) == field.size() && !bad) return "UTF-8";
+  return std::nullopt;
 }
 
 void ReadDeletedLine(const ExchangeFormat& format, const CsvRow& row, RecordAssembler& assembler) {
@@ -25,6 +41,11 @@ void ReadDeletedLine(const ExchangeFormat& format, const CsvRow& row, RecordAsse
     // The purge removed only trailing blanks; every other byte, quotes and
     // line ends of records from elsewhere included, goes back as it was.
     std::string_view bytes = TrimTrailingBlanks(row.fields[i]);
+    if (std::optional<std::string_view> mark = EditorsMark(bytes)) {
+      assembler.Problem(column.name, "holds text an editor changed (" + std::string(*mark) +
+                                         "); restore from the untouched DELETED.DTA");
+      continue;
+    }
     if (column.kind == ColumnKind::Name) {
       // Under the rule the form and the import keep, or the player could
       // not be looked up and a second one of the same name could be added.

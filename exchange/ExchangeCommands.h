@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "ExchangeFormat.h"
 #include "FileIo.h"
+#include "ImportedRecords.h"
 
 namespace clubdex {
 
@@ -23,6 +24,10 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
 // Adds the records of a CSV file, all or none.
 int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
               std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
+
+// The same, read as options tell; an encoding iconv does not know gives 2.
+int ImportCsvWith(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
+                  const CsvOptions& options, std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 // Adds back the players of lines in DELETED.DTA's format, all or none.
 int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,

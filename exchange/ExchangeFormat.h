@@ -17,6 +17,7 @@ struct ExchangeColumn {
   std::size_t offset;
   int width;
   ColumnKind kind;
+  std::vector<std::string> aliases;  // other headers taken for it: the form's labels
 };
 
 // What a program exchanges: its data file, the columns of a record in the

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <algorithm>
 
 #include "AppendRecords.h"
 #include "ExchangeCommands.h"
 #include "Failure.h"
+#include "TextCoding.h"
 
 namespace clubdex {
 
@@ -75,7 +77,27 @@ int AddRecordsFrom(const ExchangeFormat& format, const std::filesystem::path& di
 
 int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
               std::ostream& out, std::ostream& err, FileIo& io) {
-  return AddRecordsFrom(format, directory, source, CsvReader, "Imported", out, err, io);
+  return ImportCsvWith(format, directory, source, {}, out, err, io);
+}
+
+int ImportCsvWith(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
+                  const CsvOptions& options, std::ostream& out, std::ostream& err, FileIo& io) {
+  if (!options.encoding.empty() && !Utf8Decoder(options.encoding).Known()) {
+    err << "unknown encoding '" << options.encoding << "'\n";
+    return 2;
+  }
+  std::vector<ExchangeProblem> notes;
+  auto reader = [&](const ExchangeFormat& f, std::string_view label, RecordSink sink,
+                    std::vector<ExchangeProblem>& problems) {
+    return CsvReader(f, label, std::move(sink), problems, options, notes);
+  };
+  const int status = AddRecordsFrom(format, directory, source, reader, "Imported", out, err, io);
+  if (status == 0) {
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const ExchangeProblem& a, const ExchangeProblem& b) { return a.line < b.line; });
+    for (const ExchangeProblem& note : notes) err << note.text << "\n";
+  }
+  return status;
 }
 
 int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,

@@ -33,10 +33,27 @@ class ExchangeReader {
 // The text of a problem of the file label.
 std::string ProblemText(std::string_view label, int line, std::string_view column, std::string_view what);
 
-// A CSV with a header row naming the columns, in UTF-8: values trimmed of
-// blanks on both sides, the name upper-cased; nothing is cut to fit.
+// How a CSV is read beyond what its own bytes tell.
+struct CsvOptions {
+  char separator = '\0';           // '\0': comma, semicolon or tab, as the header splits
+  std::string encoding;            // empty: UTF-8, or UTF-16 after its byte order mark
+  bool skipUnknownColumns = false;
+  bool transliterate = false;      // letters outside the code page as the nearest
+};
+
+// A column header matches a column when the two are equal ignoring case,
+// blanks and punctuation; the column's aliases match too.
+bool HeaderNames(const ExchangeColumn& column, std::string_view header);
+
+// "PlayerName (Player Name), StreetAdd (Street Address), ...".
+std::string AcceptedColumns(const ExchangeFormat& format);
+
+// A CSV with a header row naming the columns: values trimmed of blanks on
+// both sides, the name upper-cased; nothing is cut to fit. notes gets what
+// was done without being refused (columns left out, letters replaced).
 std::unique_ptr<ExchangeReader> CsvReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
-                                          std::vector<ExchangeProblem>& problems);
+                                          std::vector<ExchangeProblem>& problems, const CsvOptions& options,
+                                          std::vector<ExchangeProblem>& notes);
 
 // Lines as the purge writes them to DELETED.DTA: every column in order,
 // code page 437, taken back as they were purged, with the mark cleared and

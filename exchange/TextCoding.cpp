@@ -1,5 +1,6 @@
 #include "TextCoding.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -43,17 +44,115 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
+// The letters of Latin Extended-A, U+0100 to U+017F, as their nearest code
+// page text: the plain letter, or the code page's own accent where it is
+// the same mark drawn another way (ő ö).
+constexpr const char* kLatinExtendedA[128] = {
+    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
+    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
+    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
+    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
+    "l", "L", "l", "N", "n", "N", "n", "N", "n", "'n", "N", "n", "O", "o", "O", "o",
+    "Ö", "ö", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
+    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
+    "Ü", "ü", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",
+};
+
+struct Nearest {
+  char32_t character;
+  const char* text;
+};
+
+// Latin-1 letters the code page lacks. A capital whose small letter the code
+// page has becomes that small letter: the form stores such a name the same
+// way, and it sorts and is found with its plain capital.
+constexpr Nearest kOtherLetters[] = {
+    {U'À', "à"}, {U'Á', "á"}, {U'Â', "â"}, {U'Ã', "A"}, {U'È', "è"}, {U'Ê', "ê"}, {U'Ë', "ë"},
+    {U'Ì', "ì"}, {U'Í', "í"}, {U'Î', "î"}, {U'Ï', "ï"}, {U'Ð', "D"}, {U'Ò', "ò"}, {U'Ó', "ó"},
+    {U'Ô', "ô"}, {U'Õ', "O"}, {U'Ø', "O"}, {U'Ù', "ù"}, {U'Ú', "ú"}, {U'Û', "û"}, {U'Ý', "Y"},
+    {U'Þ', "Th"}, {U'ã', "a"}, {U'ð', "d"}, {U'õ', "o"}, {U'ø', "o"}, {U'ý', "y"}, {U'þ', "th"},
+    {U'\u2013', "-"}, {U'\u2014', "-"}, {U'\u2018', "'"}, {U'\u2019', "'"}, {U'\u2026', "..."},
+};
+
+const char* NearestText(char32_t character) {
+  if (character >= 0x100 && character < 0x180) return kLatinExtendedA[character - 0x100];
+  for (const Nearest& nearest : kOtherLetters) {
+    if (nearest.character == character) return nearest.text;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-Cp437Text Utf8ToCp437(std::string_view text) {
+std::size_t WholeUtf8(std::string_view text, bool& bad) {
+  bad = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t next = at;
+    if (NextCharacter(text, next)) {
+      at = next;
+      continue;
+    }
+    // Cut by the end of the text, or not UTF-8 at all?
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    bool cut = length != 0 && at + length > text.size();
+    for (std::size_t i = at + 1; cut && i < text.size(); ++i) cut = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    bad = !cut;
+    return at;
+  }
+  return at;
+}
+
+Utf8Decoder::Utf8Decoder(const std::string& encoding) : converter_(::iconv_open("UTF-8", encoding.c_str())) {}
+
+Utf8Decoder::~Utf8Decoder() {
+  if (Known()) ::iconv_close(converter_);
+}
+
+bool Utf8Decoder::Decode(std::string_view bytes, std::string& out) {
+  std::string input;
+  if (!carry_.empty()) {
+    input = carry_ + std::string(bytes);
+    carry_.clear();
+    bytes = input;
+  }
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    const std::size_t used = out.size();
+    out.resize(used + inLeft * 4 + 16);
+    char* to = out.data() + used;
+    std::size_t toLeft = out.size() - used;
+    const std::size_t done = ::iconv(converter_, &in, &inLeft, &to, &toLeft);
+    const int error = errno;
+    out.resize(out.size() - toLeft);
+    if (done != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) continue;
+    if (error == EINVAL) {
+      carry_.assign(in, inLeft);
+      break;
+    }
+    return false;
+  }
+  return true;
+}
+
+Cp437Text Utf8ToCp437(std::string_view text, Letters letters) {
   Cp437Text result;
-  Utf8ToCp437(text, result);
+  Utf8ToCp437(text, result, letters);
   return result;
 }
 
-void Utf8ToCp437(std::string_view text, Cp437Text& result) {
+void Utf8ToCp437(std::string_view text, Cp437Text& result, Letters letters) {
   result.bytes.clear();
   result.problem.clear();
+  result.nearestExists = false;
+  result.changed = false;
   for (std::size_t at = 0; at < text.size();) {
     // Printable ASCII is the same byte in both.
     std::size_t plain = at;
@@ -73,7 +172,17 @@ void Utf8ToCp437(std::string_view text, Cp437Text& result) {
       return;
     }
     std::optional<unsigned char> code = UnicodeToCp437(*character);
+    const char* nearest = code ? nullptr : NearestText(*character);
+    if (nearest != nullptr && letters == Letters::Nearest) {
+      const std::string_view rest(nearest);
+      for (std::size_t in = 0; in < rest.size();) {
+        result.bytes.push_back(static_cast<char>(*UnicodeToCp437(*NextCharacter(rest, in))));
+      }
+      result.changed = true;
+      continue;
+    }
     if (!code) {
+      result.nearestExists = nearest != nullptr;
       std::string shown;
       AppendUtf8(shown, *character);
       result.problem = shown + " (" + CodePointName(*character) + ") has no code page 437 character";

@@ -14,16 +14,26 @@ std::string NameOnForm(std::string_view fieldName) {
   return std::string(fieldName.substr(first, colon - first));
 }
 
+// "         Date Joined Team: " reads Date Joined Team.
+std::string LabelOnDisplay(std::string_view label) {
+  std::size_t first = label.find_first_not_of(' ');
+  std::size_t colon = label.rfind(':');
+  return std::string(label.substr(first, colon - first));
+}
+
 }  // namespace
 
 ExchangeFormat PlayerExchangeFormat() {
   ExchangeFormat format{RosterFileParams(), {}, "players"};
   for (int field = 0; field < kPlayerFieldCount; ++field) {
     const PlayerFieldLayout& layout = kPlayerFields[field];
+    // The record display's labels are the headers a person copying the
+    // form into a spreadsheet writes.
     format.columns.push_back({NameOnForm(layout.fieldName), layout.offset, layout.width,
-                              field == kPlayerName ? ColumnKind::Name : ColumnKind::Text});
+                              field == kPlayerName ? ColumnKind::Name : ColumnKind::Text,
+                              {LabelOnDisplay(layout.label)}});
   }
-  format.columns.push_back({"Marked", kDeleteMarkOffset, 1, ColumnKind::Mark});
+  format.columns.push_back({"Marked", kDeleteMarkOffset, 1, ColumnKind::Mark, {}});
   return format;
 }
 

@@ -48,7 +48,7 @@ TEST(CommandLine, AnswersBeforeTheProgramStarts) {
 TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
   std::string given;
   const CommandLineMode modes[] = {
-      {"--export", "write the records to FILE", [&](std::string_view file, std::ostream& out, std::ostream&) {
+      {"--export", "write the records to FILE", [&](std::string_view file, const GivenOptions&, std::ostream& out, std::ostream&) {
          given = file;
          out << "done\n";
          return 7;
@@ -78,7 +78,7 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
 // abort.
 TEST(CommandLine, AModeThatThrowsEndsWithALine) {
   const CommandLineMode modes[] = {
-      {"--import", "read FILE", [](std::string_view, std::ostream&, std::ostream&) -> int {
+      {"--import", "read FILE", [](std::string_view, const GivenOptions&, std::ostream&, std::ostream&) -> int {
          throw std::ios_base::failure("basic_filebuf::underflow error reading the file");
        }}};
   const ProgramIdentity program{"ClubdexM", "Keeps players.", "1.2.3", modes};

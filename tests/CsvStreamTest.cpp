@@ -24,9 +24,11 @@ class Recorder : public CsvRowHandler {
 };
 
 // Feeds text in pieces of the given sizes, round and round.
-std::string Parse(std::string_view text, bool splitPlainLines, const std::vector<std::size_t>& pieces) {
+std::string Parse(std::string_view text, bool splitPlainLines, const std::vector<std::size_t>& pieces,
+                  char separator = ',') {
   Recorder recorder;
   CsvStream stream(recorder, splitPlainLines);
+  stream.SetSeparator(separator);
   for (std::size_t at = 0, piece = 0; at < text.size(); ++piece) {
     const std::size_t size = std::min(pieces[piece % pieces.size()], text.size() - at);
     stream.Feed(text.substr(at, size));
@@ -59,24 +61,45 @@ TEST(CsvStreamTest, RowsFaultsAndLineNumbers) {
     for (bool split : {true, false}) {
       EXPECT_EQ(Parse(test.text, split, {test.text.size() + 1}), test.seen) << (split ? "split" : "libcsv");
       EXPECT_EQ(Parse(test.text, split, {1}), test.seen) << (split ? "split" : "libcsv") << ", a byte at a time";
+      EXPECT_EQ(Parse(test.text, split, {1, 0}), test.seen) << (split ? "split" : "libcsv") << ", empty pieces between";
     }
   }
 }
 
 // Lines without quotes are split apart without libcsv: over random texts of
 // the bytes that matter, both ways give the same rows and faults, whatever
-// pieces the text comes in.
+// pieces the text comes in and whichever separator splits it.
 TEST(CsvStreamTest, SplittingPlainLinesAgreesWithLibcsv) {
   std::mt19937 random(7);
-  const std::string alphabet = "ab ,,\"\r\n\n\t";
+  const std::string alphabet = "ab ,,;;\"\r\n\n\t\t";
   std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
   std::uniform_int_distribution<std::size_t> length(0, 60);
   std::uniform_int_distribution<std::size_t> piece(1, 9);
-  for (int run = 0; run < 3000; ++run) {
+  for (char separator : {',', ';', '\t'}) {
+    SCOPED_TRACE(testing::PrintToString(separator));
+    for (int run = 0; run < 3000; ++run) {
+      std::string text;
+      for (std::size_t i = length(random); i > 0; --i) text += alphabet[letter(random)];
+      const std::vector<std::size_t> pieces{piece(random), piece(random), piece(random)};
+      ASSERT_EQ(Parse(text, true, pieces, separator), Parse(text, false, {text.size() + 1}, separator))
+          << "text: " << testing::PrintToString(text);
+    }
+  }
+}
+
+TEST(CsvStreamTest, TheSeparatorSplitsFieldsAndCommasAreThenData) {
+  struct Case {
+    char separator;
     std::string text;
-    for (std::size_t i = length(random); i > 0; --i) text += alphabet[letter(random)];
-    const std::vector<std::size_t> pieces{piece(random), piece(random), piece(random)};
-    ASSERT_EQ(Parse(text, true, pieces), Parse(text, false, {text.size() + 1})) << "text: " << testing::PrintToString(text);
+    std::string seen;
+  };
+  const std::vector<Case> cases{
+      {';', "a;b,c\n\"x;y\";z\n", "row 1: [a] [b,c]\nrow 2: [x;y] [z]\n"},
+      {'\t', "a\tb,c\n\"x\ty\"\tz\n", "row 1: [a] [b,c]\nrow 2: [x\ty] [z]\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::PrintToString(test.text));
+    for (bool split : {true, false}) EXPECT_EQ(Parse(test.text, split, {1}, test.separator), test.seen);
   }
 }
 

@@ -38,15 +38,24 @@ std::string Player(std::initializer_list<const char*> texts, char mark = ' ') {
   return std::string(record.begin(), record.end());
 }
 
-// ASCII text as UTF-16 with its byte order mark, as a spreadsheet saves
+// Text as UTF-16 with its byte order mark, as an office program saves
 // "Unicode text".
-std::string Utf16(std::string_view text, bool bigEndian) {
+std::string Utf16(std::u16string_view text, bool bigEndian) {
   std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char c : text) {
-    bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  for (char16_t c : text) {
+    const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
   }
   return bytes;
 }
+
+// What a header problem lists after it.
+constexpr const char* kAcceptedPlayerColumns =
+    ":1: accepted columns: PlayerName (Player Name), StreetAdd (Street Address), CityStateZip (City, State, and "
+    "Zip code), HomePhone (Home Phone), PlayerAgeHgtWgt (Player's Age, Height, and Weight), EmergencyName (Name "
+    "to  Call in emergency), EmergencyPhone (EmergencyPhone Number), PositionsCanPlay (Positions Player Can Play), "
+    "DateSignedUp (Date Joined Team), PassedPhysicalDate (Date Passed Physical Exam), PhysicalRestrictions "
+    "(Restrictions on Physical Activity), Marked\n";
 
 struct Outcome {
   int status;
@@ -66,6 +75,12 @@ class ExchangeTest : public ::testing::Test {
   Outcome Import(const std::string& csv, const std::filesystem::path& directory) {
     WriteFileBytes(dir / "in.csv", csv);
     return Run(ImportCsv, players, directory, dir / "in.csv");
+  }
+  Outcome ImportWith(const std::string& csv, const CsvOptions& options, const std::filesystem::path& directory) {
+    WriteFileBytes(dir / "in.csv", csv);
+    std::ostringstream out, err;
+    int status = ImportCsvWith(players, directory, (dir / "in.csv").string(), options, out, err);
+    return {status, out.str(), err.str()};
   }
   std::string Label() const { return (dir / "in.csv").string(); }
 
@@ -150,7 +165,8 @@ TEST_F(ExchangeTest, EveryBadLineIsListedAndNothingIsWritten) {
     EXPECT_EQ(outcome.err,
               label + ":3: HomePhone: 16 characters, longer than the field's 12\n" +
               label + ":5: PlayerName: holds a double quote\n" +
-              label + ":6: PlayerName: Ń (U+0143) has no code page 437 character\n" +
+              label + ":6: PlayerName: Ń (U+0143) has no code page 437 character; add --transliterate to store "
+                      "the nearest letter\n" +
               label + ":6: Marked: neither * nor empty\n" +
               label + ":7: PlayerName: ADAMS is already in ClubdexM.Dat\n" +
               label + ":8: PlayerName: JONES is also on line 2\n");
@@ -167,7 +183,6 @@ TEST_F(ExchangeTest, ValueProblems) {
       {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
       {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
       {"\"A\rB\",", "PlayerName: holds the control code U+000D"},
-      {"\"\xC3\",", "PlayerName: not valid UTF-8"},
       {"   ,*", "PlayerName: no name"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
       {"A,,B", "field 3: the line has 3 fields, the header names 2"},
@@ -190,21 +205,20 @@ TEST_F(ExchangeTest, HeaderProblemsStopBeforeTheLines) {
     const char* problems;
   };
   const Case cases[] = {
-      {"PlayerName,Nickname,HomePhone\r\nJONES,1,2\r\n", ":1: Nickname: unknown column\n"},
+      {"PlayerName,Nickname,HomePhone\r\nJONES,1,2\r\n",
+       ":1: Nickname: unknown column; add --skip-unknown-columns to leave it out\n"},
       {"HomePhone\r\n555-0101\r\n", ":1: PlayerName: column missing\n"},
-      {"PlayerName,playername\r\nJONES,JONES\r\n", ":1: playername: column named twice\n"},
+      {"PlayerName,player_name\r\nJONES,JONES\r\n", ":1: player_name: column named twice\n"},
+      {"PlayerName,Player Name\r\nJONES,JONES\r\n", ":1: Player Name: column named twice\n"},
       {"PlayerName,\r\nJONES,\r\n", ":1: field 2: no column name\n"},
       {"\r\n", ":1: PlayerName: no header row\n"},
-      // One line for the whole file, which would otherwise give one per
-      // line, echoing its bytes.
-      {Utf16("PlayerName\r\nJONES\r\n", false), " is UTF-16; save it as UTF-8\n"},
-      {Utf16("PlayerName\r\nJONES\r\n", true), " is UTF-16; save it as UTF-8\n"},
+      {"Nickname;Jersey #\r\nJO;7\r\n", ":1: the header names no known column with , ; or tab as separator\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.csv));
     Outcome outcome = Import(c.csv, empty.Path());
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, Label() + c.problems);
+    EXPECT_EQ(outcome.err, Label() + c.problems + Label() + kAcceptedPlayerColumns);
     EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
   }
 }
@@ -426,6 +440,192 @@ TEST_F(ExchangeTest, AccentedNamesClashWhicheverCaseTheyWereStoredIn) {
   EXPECT_EQ(outcome.err, Label() + ":2: PlayerName: MÜLLER, JONAS is already in ClubdexM.Dat\n" + Label() +
                              ":4: PlayerName: ÅNGSTRÖM, BO is also on line 3\n");
   EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+}
+
+// A header matches its column ignoring case, blanks and punctuation, and
+// the record display's labels are taken for the roster's columns.
+TEST_F(ExchangeTest, HeadersAsPeopleWriteThem) {
+  const char* headers[] = {"Player Name,Home Phone", "player_name,home-phone", "PLAYERNAME,HOMEPHONE",
+                           "\" Player  Name \",\"Home Phone:\""};
+  for (const char* header : headers) {
+    SCOPED_TRACE(header);
+    TempDir data;
+    Outcome outcome = Import(std::string(header) + "\r\nJONES,555-0101\r\n", data.Path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadFileBytes(data / "ClubdexM.Dat"), Player({"JONES", "", "", "555-0101"}));
+  }
+}
+
+// Files as office programs save them, first as they are and then with the
+// option the refusal names.
+TEST_F(ExchangeTest, OfficeProgramFiles) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    CsvOptions options;
+    int status;
+    std::string err;     // each line after the file's name
+    std::string stored;  // the data file afterwards; none when empty
+  };
+  CsvOptions skip, windows, transliterate, semicolon, unknownEncoding;
+  skip.skipUnknownColumns = true;
+  windows.encoding = "WINDOWS-1252";
+  transliterate.transliterate = true;
+  semicolon.separator = ';';
+  const std::string semicolons = "PlayerName;HomePhone;Email;Jersey #\r\nJONES;555-0101;jo@example.org;7\r\n";
+  const std::string windows1252 = "PlayerName,StreetAdd\r\nM\xFCller,Caf\xE9 Stra\xDF" "e 1\r\n";
+  const std::string rzecz = "PlayerName,EmergencyName\r\nKříž,Łucja Węgrzyn\r\n";
+  const Case cases[] = {
+      {"UTF-8 with a byte order mark and the form's labels",
+       "\xEF\xBB\xBFPlayer Name,Street Address,\"City, State, and Zip code\",Home Phone,\"Player's Age, Height, and "
+       "Weight\",Name to  Call in emergency,EmergencyPhone Number,Positions Player Can Play,Date Joined Team,Date "
+       "Passed Physical Exam,Restrictions on Physical Activity\r\n"
+       "\"Müller, Jonas\",2 Elm St,\"Springfield, IL\",555-0101,12 5ft 90lb,Eva Müller,555-0102,Catcher,03/01/26,"
+       "02/15/26,None\r\n",
+       {}, 0, "",
+       Player({"M\x9ALLER, JONAS", "2 Elm St", "Springfield, IL", "555-0101", "12 5ft 90lb", "Eva M\x81ller",
+               "555-0102", "Catcher", "03/01/26", "02/15/26", "None"})},
+      {"semicolons with columns of its own", semicolons, {}, 1,
+       ":1: Email: unknown column; add --skip-unknown-columns to leave it out\n"
+       "@:1: Jersey #: unknown column; add --skip-unknown-columns to leave it out\n@" +
+           std::string(kAcceptedPlayerColumns),
+       ""},
+      {"semicolons, its own columns left out", semicolons, skip, 0, ":1: Email, Jersey #: columns left out\n",
+       Player({"JONES", "", "", "555-0101"})},
+      {"semicolons given, commas in the header", "PlayerName,HomePhone\r\nJONES,555\r\n", semicolon, 1,
+       ":1: PlayerName,HomePhone: unknown column; add --skip-unknown-columns to leave it out\n"
+       "@:1: PlayerName: column missing\n@" + std::string(kAcceptedPlayerColumns),
+       ""},
+      {"Windows-1252", windows1252, {}, 1,
+       " is not UTF-8; if it was saved as Windows-1252, add --encoding WINDOWS-1252\n", ""},
+      {"Windows-1252 named", windows1252, windows, 0, "", Player({"M\x9ALLER", "Caf\x82 Stra\xE1" "e 1"})},
+      {"UTF-16LE with tabs", Utf16(u"PlayerName\tHomePhone\r\nÖberg\t555-0101\r\n", false), {}, 0, "",
+       Player({"\x99" "BERG", "", "", "555-0101"})},
+      {"UTF-16BE with tabs", Utf16(u"Player Name\tHome Phone\r\nÖberg\t555-0101\r\n", true), {}, 0, "",
+       Player({"\x99" "BERG", "", "", "555-0101"})},
+      {"letters beyond the code page", rzecz, {}, 1,
+       ":2: PlayerName: ř (U+0159) has no code page 437 character; add --transliterate to store the nearest "
+       "letter\n@:2: EmergencyName: Ł (U+0141) has no code page 437 character; add --transliterate to store the "
+       "nearest letter\n",
+       ""},
+      {"letters beyond the code page, nearest stored", rzecz, transliterate, 0,
+       ":2: PlayerName: Kříž stored as KRíZ\n@:2: EmergencyName: Łucja Węgrzyn stored as Lucja Wegrzyn\n",
+       Player({"KR\xA1Z", "", "", "", "", "Lucja Wegrzyn"})},
+      {"a letter with no nearest", "PlayerName\r\nA\xE2\x82\xAC\r\n", transliterate, 1,
+       ":2: PlayerName: \xE2\x82\xAC (U+20AC) has no code page 437 character\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    Outcome outcome = ImportWith(c.csv, c.options, data.Path());
+    EXPECT_EQ(outcome.status, c.status);
+    std::string err = c.err.empty() ? "" : Label() + c.err;
+    for (std::size_t at; (at = err.find('@')) != std::string::npos;) err.replace(at, 1, Label());
+    EXPECT_EQ(outcome.err, err);
+    if (c.stored.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(data / "ClubdexM.Dat"));
+    } else {
+      EXPECT_EQ(outcome.out, "Imported 1 players\n");
+      EXPECT_EQ(ReadFileBytes(data / "ClubdexM.Dat"), c.stored);
+    }
+  }
+}
+
+TEST_F(ExchangeTest, AnEncodingIconvDoesNotKnowIsAUsageError) {
+  CsvOptions options;
+  options.encoding = "KLINGON-8";
+  Outcome outcome = ImportWith("PlayerName\r\nJONES\r\n", options, empty.Path());
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "unknown encoding 'KLINGON-8'\n");
+  EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+}
+
+// Bytes that are not of the file's encoding refuse the whole file in one
+// line, wherever they are, instead of a problem on every line.
+TEST_F(ExchangeTest, TextNotOfItsEncodingIsOneLine) {
+  struct Case {
+    std::string csv;
+    CsvOptions options;
+    const char* problem;
+  };
+  CsvOptions utf8;
+  utf8.encoding = "UTF-8";
+  const Case cases[] = {
+      {"PlayerName,Marked\r\n\"\xC3\",\r\n", {}, " is not UTF-8; if it was saved as Windows-1252, add --encoding WINDOWS-1252\n"},
+      {"PlayerName\r\nJONES\r\nO\"NEIL\r\nM\xFCLLER\r\n", {}, " is not UTF-8; if it was saved as Windows-1252, add --encoding WINDOWS-1252\n"},
+      {"PlayerName\r\nJONES\xC3", {}, " is not UTF-8; if it was saved as Windows-1252, add --encoding WINDOWS-1252\n"},
+      {"PlayerName\r\nM\xFCLLER\r\n", utf8, " is not UTF-8 text\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.csv));
+    Outcome outcome = ImportWith(c.csv, c.options, empty.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, Label() + c.problem);
+    EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+  }
+}
+
+// The reader takes a file in whatever pieces it comes: a character cut
+// between two pieces reads as if it were whole.
+TEST_F(ExchangeTest, CharactersCutBetweenPiecesReadWhole) {
+  struct Case {
+    std::string csv;
+    CsvOptions options;
+  };
+  CsvOptions windows;
+  windows.encoding = "WINDOWS-1252";
+  const Case cases[] = {
+      {"\xEF\xBB\xBFPlayer Name;Home Phone\r\nMüller;5\r\n\"Øberg\";€\r\n", {}},
+      {Utf16(u"PlayerName\tHomePhone\r\nMüller\t5\r\nŘeřicha\t€\r\n", false), {}},
+      {"PlayerName,HomePhone\r\nM\xFCller,5\r\n\x80,\x80\r\n", windows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.csv));
+    auto read = [&](std::size_t piece) {
+      std::vector<ExchangeProblem> problems, notes;
+      std::string seen;
+      auto reader = CsvReader(players, "in.csv", [&](std::string_view record, int line) {
+        seen += std::to_string(line) + ":" + std::string(TrimTrailingBlanks(record)) + "\n";
+      }, problems, c.options, notes);
+      for (std::size_t at = 0; at < c.csv.size(); at += piece) reader->Feed(std::string_view(c.csv).substr(at, piece));
+      reader->Finish();
+      for (const ExchangeProblem& problem : problems) seen += problem.text + "\n";
+      return seen;
+    };
+    const std::string whole = read(c.csv.size());
+    EXPECT_NE(whole.find("2:M\x9ALLER"), std::string::npos) << whole;
+    for (std::size_t piece : {1, 2, 3}) EXPECT_EQ(read(piece), whole) << piece << " bytes at a time";
+  }
+}
+
+// An editor that opened DELETED.DTA as UTF-8 and saved it changed the
+// bytes the purge wrote: such a line is refused, not restored as it is.
+TEST_F(RestoreTest, LinesAnEditorChangedAreRefused) {
+  const std::string rest = ",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
+  struct Case {
+    std::string line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"\"M\xEF\xBF\xBDLLER\"" + rest, "PlayerName: holds text an editor changed (EF BF BD)"},
+      {"\"MÜLLER\"" + rest, "PlayerName: holds text an editor changed (UTF-8)"},
+      {"\"ADAMS\",\"Caf\xC3\xA9\"" + rest.substr(3), "StreetAdd: holds text an editor changed (UTF-8)"},
+  };
+  const std::string good = "\"M\x9ALLER\"" + rest;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.line));
+    WriteFileBytes(dir / "DELETED.DTA", good + c.line);
+    Outcome outcome = Restore();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, (dir / "DELETED.DTA").string() + ":2: " + c.problem +
+                               "; restore from the untouched DELETED.DTA\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "ClubdexM.Dat"));
+  }
+  WriteFileBytes(dir / "DELETED.DTA", good);
+  Outcome untouched = Restore();
+  ASSERT_EQ(untouched.status, 0) << untouched.err;
+  EXPECT_EQ(DataFile(), Player({"M\x9ALLER"}));
 }
 
 }  // namespace

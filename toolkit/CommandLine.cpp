@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -7,10 +8,38 @@ namespace clubdex {
 
 namespace {
 
+// text in lines of at most 79 columns, each after indent.
+void PrintWrapped(std::string_view text, std::size_t indent, std::ostream& out) {
+  std::size_t column = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find(' ');
+    std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (column > indent && column + 1 + word.size() > 79) {
+      out << "\n";
+      column = 0;
+    }
+    if (column == 0) {
+      out << std::string(indent, ' ');
+      column = indent;
+    } else {
+      out << ' ';
+      ++column;
+    }
+    out << word;
+    column += word.size();
+  }
+  if (column > 0) out << "\n";
+}
+
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   out << "Usage: " << program.name << " [--help | --version]\n";
   for (const CommandLineMode& mode : program.modes) {
-    out << "       " << program.name << " " << mode.option << " FILE\n";
+    out << "       " << program.name << " " << mode.option << " FILE";
+    for (const ModeOption& option : mode.options) {
+      out << " [" << option.name << (option.value.empty() ? "" : " ") << option.value << "]";
+    }
+    out << "\n";
   }
   out << program.summary << "\n"
       << "Run it in a terminal of at least 80 x 25 in the folder that holds its data file.\n";
@@ -19,6 +48,12 @@ void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
     for (const CommandLineMode& mode : program.modes) {
       std::size_t gap = mode.option.size() < 10 ? 11 - mode.option.size() : 1;
       out << "  " << mode.option << " FILE" << std::string(gap, ' ') << mode.description << "\n";
+      for (const ModeOption& option : mode.options) {
+        std::string given = std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
+        out << "      " << given << std::string(given.size() < 24 ? 25 - given.size() : 1, ' ') << option.description
+            << "\n";
+      }
+      if (!mode.details.empty()) PrintWrapped(mode.details, 6, out);
     }
   }
   out << "See " << program.name << "(1).\n";
@@ -34,9 +69,9 @@ const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view
 // A mode reports its own failures; anything else it meets still reaches the
 // user as a line, never as an abort.
 int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::string_view file,
-            std::ostream& out, std::ostream& err) {
+            const GivenOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    return mode.run(file, out, err);
+    return mode.run(file, options, out, err);
   } catch (const std::exception& unexpected) {
     err << program.name << ": " << file << ": " << unexpected.what() << "\n";
     return 1;
@@ -44,6 +79,34 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
     err << program.name << ": " << file << ": unexpected failure\n";
     return 1;
   }
+}
+
+// The mode's FILE and options from the arguments after it; nothing when
+// they are not one FILE and options the mode takes, each with its value.
+std::optional<std::pair<std::string_view, GivenOptions>> ModeArguments(const CommandLineMode& mode, int argc,
+                                                                       const char* const* argv) {
+  std::optional<std::string_view> file;
+  GivenOptions options;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    auto option = std::find_if(mode.options.begin(), mode.options.end(),
+                               [&](const ModeOption& o) { return o.name == argument; });
+    if (option != mode.options.end()) {
+      if (option->value.empty()) {
+        options[std::string(argument)] = "";
+      } else if (i + 1 < argc) {
+        options[std::string(argument)] = argv[++i];
+      } else {
+        return std::nullopt;
+      }
+    } else if (argument.starts_with("--") || file) {
+      return std::nullopt;
+    } else {
+      file = argument;
+    }
+  }
+  if (!file) return std::nullopt;
+  return std::pair{*file, std::move(options)};
 }
 
 }  // namespace
@@ -60,8 +123,8 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
       out << program.name << " " << program.version << "\n";
       return 0;
     }
-    if (const CommandLineMode* mode = FindMode(program, argument); mode && argc == 3) {
-      return RunMode(program, *mode, argv[2], out, err);
+    if (const CommandLineMode* mode = FindMode(program, argument)) {
+      if (auto given = ModeArguments(*mode, argc, argv)) return RunMode(program, *mode, given->first, given->second, out, err);
     }
     PrintUsage(program, err);
     return 2;

@@ -1,19 +1,34 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace clubdex {
 
+// An option a mode takes after it, in any order with its FILE.
+struct ModeOption {
+  std::string_view name;         // e.g. --separator
+  std::string_view value;        // what follows it, as --help shows it (C); empty: none
+  std::string_view description;  // one line for --help
+};
+
+// The options given, by name, with their values ("" for one without).
+using GivenOptions = std::map<std::string, std::string, std::less<>>;
+
 // A mode that does its work on files and ends without a terminal, as
-// `ClubdexM --export FILE`: run gets FILE and answers the exit status.
+// `ClubdexM --export FILE`: run gets FILE and the options given, and answers
+// the exit status.
 struct CommandLineMode {
   std::string_view option;       // e.g. --export
   std::string_view description;  // one line for --help
-  std::function<int(std::string_view file, std::ostream& out, std::ostream& err)> run;
+  std::function<int(std::string_view file, const GivenOptions& options, std::ostream& out, std::ostream& err)> run;
+  std::span<const ModeOption> options = {};
+  std::string details = {};  // more for --help, wrapped to the screen
 };
 
 struct ProgramIdentity {

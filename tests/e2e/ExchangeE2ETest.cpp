@@ -146,7 +146,9 @@ TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
   WriteFileBytes(dir.Path() / "bad.csv", "PlayerName,Nickname\r\nJONES,Jo\r\n");
   Finished unknown = RunProgram(kClubdexM, {"--import", "bad.csv"}, dir.Path());
   EXPECT_EQ(unknown.status, 1);
-  EXPECT_EQ(unknown.err, "bad.csv:1: Nickname: unknown column\n");
+  EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n') + 1),
+            "bad.csv:1: Nickname: unknown column; add --skip-unknown-columns to leave it out\n");
+  EXPECT_EQ(unknown.err.find("\nbad.csv:1: accepted columns: PlayerName (Player Name), "), unknown.err.find('\n'));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat"));
   Finished missing = RunProgram(kClubdexM, {"--export", "out.csv"}, dir.Path());
   EXPECT_EQ(missing.status, 1);
@@ -166,6 +168,44 @@ TEST(ExchangeE2E, HelpNamesTheModes) {
   Finished comments = RunProgram(kClubdexC, {"--help"}, dir.Path());
   EXPECT_NE(comments.out.find("ClubdexC --import FILE"), std::string::npos);
   EXPECT_EQ(comments.out.find("--restore"), std::string::npos);
+}
+
+// Options follow the mode in any order; a wrong one is a usage error.
+TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
+  TempDir dir;
+  WriteFileBytes(dir.Path() / "team.csv", "Player Name;Email\r\nM\xFC" "ller;a@b\r\nS\xE9verine;c@d\r\n");
+  Finished imported = RunProgram(kClubdexM,
+                                 {"--import", "--skip-unknown-columns", "team.csv", "--encoding", "WINDOWS-1252",
+                                  "--separator", ";"},
+                                 dir.Path());
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "team.csv:1: Email: columns left out\n");
+  EXPECT_EQ(imported.out, "Imported 2 players\n");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("M\x9ALLER", 211) + Record("S\x90VERINE", 211));
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* err;  // its start
+  };
+  const Case cases[] = {
+      {{"--import", "team.csv", "--encoding", "KLINGON-8"}, 2, "unknown encoding 'KLINGON-8'\n"},
+      {{"--import", "team.csv", "--separator", "ab"}, 2, "--separator takes one character or tab, not 'ab'\n"},
+      {{"--import", "team.csv", "--encoding"}, 2, "Usage: ClubdexM"},
+      {{"--import", "team.csv", "--transliterate", "other.csv"}, 2, "Usage: ClubdexM"},
+      {{"--export", "out.csv", "--transliterate"}, 2, "Usage: ClubdexM"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    Finished run = RunProgram(kClubdexM, c.arguments, dir.Path());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+  Finished help = RunProgram(kClubdexM, {"--help"}, dir.Path());
+  EXPECT_NE(help.out.find("ClubdexM --import FILE [--separator C] [--encoding NAME] [--skip-unknown-columns] "
+                          "[--transliterate]\n"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("PlayerAgeHgtWgt"), std::string::npos) << help.out;
 }
 
 TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
