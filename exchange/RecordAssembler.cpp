@@ -55,8 +55,9 @@ void RecordAssembler::Store(const ExchangeColumn& column, std::string_view bytes
 }
 
 void RecordAssembler::Finish() {
-  std::string key = record_.substr(nameColumn_.offset, kKeyLength);
-  std::string_view name = TrimTrailingBlanks(key);
+  std::array<char, kKeyLength> key;
+  std::copy_n(record_.begin() + static_cast<std::ptrdiff_t>(nameColumn_.offset), kKeyLength, key.begin());
+  std::string_view name = TrimTrailingBlanks(std::string_view(key.data(), key.size()));
   if (nameFailed_) {
     // already said what is wrong with it
   } else if (name.empty()) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "ImportedRecords.h"
+#include "NameIndex.h"
 
 namespace clubdex {
 
@@ -31,7 +33,12 @@ class RecordAssembler {
   RecordSink sink_;
   std::vector<ExchangeProblem>& problems_;
   const ExchangeColumn& nameColumn_;
-  std::unordered_map<std::string, int> lineOfName_;
+  struct KeyHash {
+    std::size_t operator()(const std::array<char, kKeyLength>& key) const {
+      return std::hash<std::string_view>()(std::string_view(key.data(), key.size()));
+    }
+  };
+  std::unordered_map<std::array<char, kKeyLength>, int, KeyHash> lineOfName_;
   std::string record_;
   int line_ = 0;
   bool failed_ = false;
