@@ -37,7 +37,7 @@ class CommentViewer {
                                 "Press <Esc> to return to Main Menu");
   }
 
-  // Shows the record asked for, once; false when there is nothing to browse.
+  // Finds the record asked for; false when there is nothing to browse.
   bool LookUp() {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
@@ -49,7 +49,6 @@ class CommentViewer {
     }
     if (records_.FindByName(PaddedName(texts_.nameText), record_)) {
       records_.CurrentPosition() = records_.FoundPosition();
-      ShowCommentRecord(console_, record_);
       return true;
     }
     if (texts_.nameText != "1") {
@@ -57,7 +56,6 @@ class CommentViewer {
       return false;
     }
     records_.CurrentPosition() = 1;
-    if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
     return true;
   }
 
@@ -74,6 +72,8 @@ class CommentViewer {
 
   void Browse() {
     for (;;) {
+      // The record, its number and the commands go out together before the
+      // one key wait, so that the first key pressed acts.
       BlankCommentRecord(record_, texts_);
       if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
       ShowRecordNumber();
@@ -98,10 +98,13 @@ class CommentViewer {
     }
   }
 
+  // Starts after the nine characters of the date on row 4, which stays
+  // readable beside it.
   void ShowRecordNumber() {
-    console_.LocateCursor(4, 7);
-    console_.PutText(std::string(69, ' '), true);
-    console_.LocateCursor(4, 7);
+    constexpr int kColumn = 2 + kCommentDateField.width;
+    console_.LocateCursor(4, kColumn);
+    console_.PutText(std::string(76 - kColumn, ' '), true);
+    console_.LocateCursor(4, kColumn);
     console_.PutText("    Record Number:", false);
     console_.PutText(records_.CurrentPosition(), false);
     console_.PutText("of", false);

@@ -62,43 +62,43 @@ class CommentViewerTest : public ::testing::Test {
   std::optional<HeadlessTerminal> run;
 };
 
-// Row 4 from column 2: the date's first five characters under the record
-// number line once browsing has drawn it.
-TEST_F(CommentViewerTest, LookUpShowsTheRecordTwiceThenBrowsesInNameOrderWithWrapAround) {
+// The record read by a look-up or a paging key is shown with its number and
+// the command lines at once: the first key pressed acts. Row 4 holds the
+// whole date and, after it, the record number line.
+TEST_F(CommentViewerTest, LookUpThenEveryKeyActsInNameOrderWithWrapAround) {
   struct Case {
     const char* what;
     std::string typed;
     std::vector<std::string> keys;
-    std::string row4;
+    std::string date;
+    std::string number;
     std::string name;
   };
   const Case cases[] = {
-      {"first display", "jones", {"k"}, Padded("2/2/91", 31), "JONES"},
-      {"browsing", "jones", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
-      {"PgDn", "jones", {"k", "k", kPgDn, "k"}, "1/1/9    Record Number: 3 of 3 ", "SMITH"},
-      {"PgDn wraps",
-       "jones",
-       {"k", "k", kPgDn, "k", kPgDn, "k"},
-       "3/3/9    Record Number: 1 of 3 ",
-       "ADAMS"},
-      {"PgUp wraps back",
-       "jones",
-       {"k", "k", kPgDn, "k", kPgDn, "k", kPgUp, "k"},
-       "1/1/9    Record Number: 3 of 3 ",
-       "SMITH"},
-      {"1 is the first", "1", {"k", "k"}, "3/3/9    Record Number: 1 of 3 ", "ADAMS"},
-      {"trailing blank", "jones ", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
+      {"look-up", "jones", {}, "2/2/91", "2 of 3", "JONES"},
+      {"PgDn", "jones", {kPgDn}, "1/1/91", "3 of 3", "SMITH"},
+      {"PgDn wraps", "jones", {kPgDn, kPgDn}, "3/3/91", "1 of 3", "ADAMS"},
+      {"PgUp wraps back", "jones", {kPgDn, kPgDn, kPgUp}, "1/1/91", "3 of 3", "SMITH"},
+      {"1 is the first", "1", {}, "3/3/91", "1 of 3", "ADAMS"},
+      {"trailing blank", "jones ", {}, "2/2/91", "2 of 3", "JONES"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ScreenModel& s = View(c.typed, c.keys);
-    EXPECT_EQ(RowSpan(s, 4, 2, 32), c.row4);
+    EXPECT_EQ(RowSpan(s, 4, 2, 36), Padded(c.date, 9) + "    Record Number: " + c.number + " ");
     EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded(c.name, 25));
   }
 }
 
+// A date as long as its field stays whole beside the number line.
+TEST_F(CommentViewerTest, RecordNumberLineStartsAfterTheWholeDate) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("NGUYEN, BAO", "12/13/202", "two hits"));
+  const ScreenModel& s = View("1", {});
+  EXPECT_EQ(RowSpan(s, 4, 1, 80), "\xBA" "12/13/202    Record Number: 1 of 1 " + std::string(43, ' ') + "\xBA");
+}
+
 TEST_F(CommentViewerTest, BrowsingScreenCommandRows) {
-  const ScreenModel& s = View("jones", {"k", "k"});
+  const ScreenModel& s = View("jones", {});
   EXPECT_EQ(RowSpan(s, 6, 2, 11), "jones line");
   EXPECT_EQ(TrimmedRow(s, 21), std::string(31, ' ') + "     <P>rint");
   EXPECT_EQ(TrimmedRow(s, 22),
@@ -125,15 +125,15 @@ TEST_F(CommentViewerTest, LookUpRefusals) {
 }
 
 TEST_F(CommentViewerTest, KeyEGivesTheMessageThenTheSameRecordAgain) {
-  EXPECT_EQ(RowSpan(View("jones", {"k", "k", "e"}), 22, 13, 67),
+  EXPECT_EQ(RowSpan(View("jones", {"e"}), 22, 13, 67),
             "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
-  const ScreenModel& s = View("jones", {"k", "k", "e", "x"});
-  EXPECT_EQ(RowSpan(s, 4, 2, 32), Padded("2/2/91", 31));
+  const ScreenModel& s = View("jones", {"e", "x"});
+  EXPECT_EQ(RowSpan(s, 4, 2, 36), "2/2/91       Record Number: 2 of 3 ");
   EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("JONES", 25));
 }
 
 TEST_F(CommentViewerTest, PrintSendsFifteenLinesAndShowsThePosition) {
-  const ScreenModel& s = View("smith", {"k", "k", "p"});
+  const ScreenModel& s = View("smith", {"p"});
   std::string expected =
       "1/1/91   \r\n" + Padded("SMITH", 25) + "\r\n" + Padded("smith line", 70) + "\r\n";
   for (int line = 2; line <= 13; ++line) expected += std::string(70, ' ') + "\r\n";
@@ -151,11 +151,11 @@ TEST_F(CommentViewerTest, PrintSendsFifteenLinesAndShowsThePosition) {
 TEST_F(CommentViewerTest, TwoRecordsWithOneNameAreEachShown) {
   testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("SMITH", "1/1/91", "first") +
                                                     Comment("SMITH", "2/2/91", "second"));
-  const ScreenModel& first = View("1", {"k", "k"});
-  EXPECT_EQ(RowSpan(first, 4, 2, 32), "1/1/9    Record Number: 1 of 2 ");
+  const ScreenModel& first = View("1", {});
+  EXPECT_EQ(RowSpan(first, 4, 2, 36), "1/1/91       Record Number: 1 of 2 ");
   EXPECT_EQ(RowSpan(first, 6, 2, 7), "first ");
-  const ScreenModel& second = View("1", {"k", "k", kPgDn, "k"});
-  EXPECT_EQ(RowSpan(second, 4, 2, 32), "2/2/9    Record Number: 2 of 2 ");
+  const ScreenModel& second = View("1", {kPgDn});
+  EXPECT_EQ(RowSpan(second, 4, 2, 36), "2/2/91       Record Number: 2 of 2 ");
   EXPECT_EQ(RowSpan(second, 6, 2, 7), "second");
 }
 
@@ -167,7 +167,7 @@ TEST_F(CommentViewerTest, EmptyFileBrowsesNothingAtPositionOne) {
   for (const std::vector<std::string>& keys : keySequences) {
     SCOPED_TRACE(keys.size());
     const ScreenModel& s = View("1", keys);
-    EXPECT_EQ(RowSpan(s, 4, 7, 32), "    Record Number: 1 of 0 ");
+    EXPECT_EQ(RowSpan(s, 4, 11, 36), "    Record Number: 1 of 0 ");
     EXPECT_EQ(RowSpan(s, 5, 7, 32), "             PlayerName: 1");  // no record drawn
   }
   EXPECT_EQ(RowSpan(View("1", {kPgUp, std::string(kEscKey)}), 4, 16, 65),
