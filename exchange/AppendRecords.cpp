@@ -139,7 +139,7 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
       return 1;
     }
     WriteOldAndNew(records, exists, recordCount, imported.records);
-    out << done << " " << imported.records.size() << " " << format.recordsWord << "\n";
+    out << done << " " << imported.records.size() << " " << format.recordsWord.substr(0, format.recordsWord.size() - (imported.records.size() == 1 ? 1 : 0)) << "\n";
     return 0;
   } catch (const Failure& failure) {
     SayFailure(failure, format.file.fileName, err);

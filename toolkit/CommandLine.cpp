@@ -8,7 +8,7 @@ namespace clubdex {
 namespace {
 
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
-  out << "Usage: " << program.name << " [--help | --version]\n";
+  out << "Usage: " << program.name << " [-h | --help | --version]\n";
   for (const CommandLineMode& mode : program.modes) {
     out << "       " << program.name << " " << mode.option << " FILE\n";
   }
@@ -46,25 +46,45 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
   }
 }
 
+// One line on what was wrong and what to type instead; status 2.
+int Misused(const ProgramIdentity& program, std::string_view what, std::string_view instead,
+            std::ostream& err) {
+  err << program.name << ": " << what << "; " << instead << "\n";
+  return 2;
+}
+
+std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
+
 }  // namespace
 
 std::optional<int> CheckCommandLine(int argc, const char* const* argv, const ProgramIdentity& program,
                                     bool onTerminal, std::ostream& out, std::ostream& err) {
   if (argc > 1) {
     std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      PrintUsage(program, out);
-      return 0;
+    const std::string seeHelp = "see " + std::string(program.name) + " --help";
+    const CommandLineMode* mode = FindMode(program, argument);
+    const bool known = argument == "--help" || argument == "-h" || argument == "--version" || mode;
+    if (!known) {
+      const bool option = argument.size() > 1 && argument.front() == '-';
+      return Misused(program, (option ? "unknown option " : "unexpected argument ") + Quoted(argument),
+                     seeHelp, err);
     }
-    if (argc == 2 && argument == "--version") {
+    if (mode && argc == 2) {
+      return Misused(program, "option " + Quoted(argument) + " needs a file",
+                     "type " + std::string(program.name) + " " + std::string(argument) + " FILE", err);
+    }
+    const int expected = mode ? 3 : 2;
+    if (argc > expected) {
+      return Misused(program, "unexpected argument " + Quoted(argv[expected]) + " after " +
+                                  Quoted(argument), seeHelp, err);
+    }
+    if (mode) return RunMode(program, *mode, argv[2], out, err);
+    if (argument == "--version") {
       out << program.name << " " << program.version << "\n";
-      return 0;
+    } else {
+      PrintUsage(program, out);
     }
-    if (const CommandLineMode* mode = FindMode(program, argument); mode && argc == 3) {
-      return RunMode(program, *mode, argv[2], out, err);
-    }
-    PrintUsage(program, err);
-    return 2;
+    return 0;
   }
   if (!onTerminal) {
     err << program.name << ": standard input and output must be a terminal\n";
