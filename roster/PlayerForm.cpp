@@ -157,7 +157,10 @@ class PlayerForm {
     exitKey = Edit(kPlayerName, name);
     name = UpperCaseLetters(name);
     state_.lastEntered[kPlayerName] = name;
-    const bool changed = name != before && name != storedName_;
+    // Trailing blanks are no part of a name: the look-up would find the
+    // player itself.
+    const std::string_view compared = TrimTrailingBlanks(name);
+    const bool changed = compared != before && compared != storedName_;
     std::string_view refusal;
     if (changed && name.empty()) {
       refusal = "You MUST enter a Key Name";

@@ -393,6 +393,20 @@ TEST_F(PlayerEditTest, NewNameIsSavedInPlaceAndTheIndexSortedAgain) {
   EXPECT_EQ(state->records.CurrentPosition(), 1);
 }
 
+// The player's own name, in small letters or with a trailing blank, is no
+// other player's: it is taken without a message.
+TEST_F(PlayerEditTest, OwnNameTypedAgainIsTaken) {
+  const std::string before = DataFile();
+  terminal.TypeKeys(std::string(kUpKey));
+  terminal.TypeText("zed ");
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("s");
+  AddEditPlayer(*state, FormMode::Edit);
+  EXPECT_EQ(DataFile(), before);
+  EXPECT_EQ(terminal.Sounds().size(), 0u);  // no message, no tone
+}
+
 TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {
   std::string before = DataFile();
   terminal.TypeText("X");
