@@ -14,23 +14,34 @@ namespace clubdex {
 
 namespace {
 
-// Steps of an entry after the date: the name field, comment lines 1 to 13,
-// and the end of the entry.
+// Steps of an entry after the typed date: the name field, comment lines 1 to
+// 13 and the end of the entry. A stored record being edited also has its
+// date as a field, the first one.
+constexpr int kDateStep = -1;
 constexpr int kNameStep = 0;
 constexpr int kEndOfEntry = kCommentLineCount + 1;
 
+constexpr std::string_view kTitle = "    A D D  O R  E D I T  R E C O R D S   ";
 constexpr int kNameRow = 5;
-constexpr int kNameColumn = 36;
+constexpr int kDateColumn = 15;  // after "Enter Date:? "
+// One blank after a date of the field's full width, so that the label is
+// never glued to it; the name field starts on the label's closing blank.
+constexpr int kNameLabelColumn = kDateColumn + kCommentDateField.width + 1;
+constexpr int kNameColumn = kNameLabelColumn + 12;
 constexpr int kFirstLineRow = 6;  // comment line i stands on row 6 + i
 constexpr int kLineColumn = 5;
 
-// Where the entry goes from a step after the editor ended with exitKey.
-int NextStep(int step, int exitKey) {
-  if (step == kNameStep) {
+// Where the entry goes from a step after the editor ended with exitKey. A
+// new entry has no way back from the lines to its name; an edit goes back
+// from line 1 to the date and from the date to the name.
+int NextStep(int step, int exitKey, bool editing) {
+  const int first = editing ? kDateStep : 1;
+  if (step == kNameStep || step == kDateStep) {
     switch (exitKey) {
       case kExitUp:
-      case kExitPgUp:
         return kNameStep;
+      case kExitPgUp:
+        return step;
       case kExitPgDn:
         return kCommentLineCount;
       default:  // Enter, Esc, Down
@@ -39,11 +50,11 @@ int NextStep(int step, int exitKey) {
   }
   switch (exitKey) {
     case kExitUp:
-      return std::max(step - 1, 1);
+      return step == 1 ? first : step - 1;
     case kExitDown:
       return std::min(step + 1, kCommentLineCount);
     case kExitPgUp:
-      return 1;
+      return first;
     case kExitPgDn:
       return kCommentLineCount;
     default:  // Enter, Esc
@@ -51,28 +62,49 @@ int NextStep(int step, int exitKey) {
   }
 }
 
+std::string Trimmed(std::string_view text) { return std::string(TrimTrailingBlanks(text)); }
+
 class CommentForm {
  public:
   explicit CommentForm(CommentsState& state)
       : state_(state), console_(state.console), record_(state.commentBuffer), texts_(state.texts) {}
 
-  void Run() {
+  void RunMake() {
     console_.ClearScreen();
     DrawTitleBanner(console_);
     state_.insertMode = true;
     while (ShowStartScreen()) {
-      if (EnterRecord() && Confirm()) AppendRecord();
+      if (EnterRecord() && Confirm()) Store();
     }
   }
 
+  int RunEdit(int position) {
+    state_.insertMode = true;
+    BlankCommentRecord(record_, texts_);
+    editedNumber_ = state_.records.Index()[position].recordNumber;
+    state_.records.ReadRecord(editedNumber_, record_);
+    ShowTitle(console_, kTitle);
+    ClearWorkArea(console_);
+    CenterText(console_, 4, "Editing of text while entering is permitted");
+    console_.LocateCursor(kNameRow, 2);
+    console_.PutText("Enter Date:? ", false);
+    ShowNameLabelAndRule();
+    OpenStored();
+    ShowDate();
+    ShowName();
+    if (RunSteps(kDateStep) && Confirm()) return Store();
+    return position;
+  }
+
  private:
+  bool Editing() const { return editedNumber_ != 0; }
+
   // False when the user leaves with Esc. The index numbers records in 16
   // bits: a full file is refused here, before anything is typed, not after a
   // whole record has been.
   bool ShowStartScreen() {
     bool enter = false;
-    while ((enter = ShowEnterOrEscScreen(console_, "    A D D  O R  E D I T  R E C O R D S   ",
-                                         "Press <Enter> to Enter and/or edit a record",
+    while ((enter = ShowEnterOrEscScreen(console_, kTitle, "Press <Enter> to Enter and/or edit a record",
                                          "Press <Esc> to return to Main Menu")) &&
            !state_.records.CanAppend()) {
       ShowMessage(console_, "The comments file is full - no more records can be added");
@@ -84,10 +116,17 @@ class CommentForm {
   bool EnterRecord() {
     ClearWorkArea(console_);
     BlankCommentRecord(record_, texts_);
+    editedNumber_ = 0;
     CenterText(console_, 4, "Editing of text while entering is permitted");
     console_.LocateCursor(kNameRow, 2);
-    texts_.entryDate = ReadLineInFrame(console_, "Enter Date:", true);
-    console_.LocateCursor(kNameRow, 24);
+    // Typed beyond the field the date would be cut when stored, unseen.
+    texts_.entryDate = ReadLineInFrame(console_, "Enter Date:", true, kCommentDateField.width);
+    ShowNameLabelAndRule();
+    return RunSteps(kNameStep);
+  }
+
+  void ShowNameLabelAndRule() {
+    console_.LocateCursor(kNameRow, kNameLabelColumn);
     console_.PutText("Player Name: ", true);
     // Two blanks over the banner's left edge, then the rule in columns 3-78.
     console_.PutText("  ", false);
@@ -95,14 +134,19 @@ class CommentForm {
     // The two blanks took the frame's left edge on row 6 with them.
     console_.LocateCursor(kFirstLineRow, 1);
     console_.PutText(std::string(1, glyph::kDoubleVertical), true);
-    for (int step = kNameStep; step != kEndOfEntry;) {
+  }
+
+  bool RunSteps(int step) {
+    while (step != kEndOfEntry) {
       int exitKey = 0;
       if (step == kNameStep) {
         if (!EditName(exitKey)) return false;
+      } else if (step == kDateStep) {
+        exitKey = EditDate();
       } else {
         exitKey = EditLine(step);
       }
-      step = NextStep(step, exitKey);
+      step = NextStep(step, exitKey, Editing());
     }
     return true;
   }
@@ -111,15 +155,80 @@ class CommentForm {
     std::string name = texts_.nameText;
     console_.LocateCursor(kNameRow, kNameColumn);
     exitKey = EditField(console_, state_.insertMode, name, kKeyLength);
-    texts_.nameText = UpperCaseLetters(name);
+    name = UpperCaseLetters(name);
+    if (Editing()) {
+      if (!Rename(name)) exitKey = kExitUp;  // the name again, as it was
+      return true;
+    }
+    texts_.nameText = name;
     if (texts_.nameText.empty()) return Refuse("You must enter a player name");
     if (state_.records.FindByName(PaddedName(texts_.nameText), record_)) {
-      return Refuse("Player name exists, duplicate names are not allowed");
+      editedNumber_ = state_.records.Index()[state_.records.FoundPosition()].recordNumber;
+      OpenStored();
+      ShowDate();
     }
-    console_.LocateCursor(kNameRow, kNameColumn);
-    console_.PutText(texts_.nameText, true);
+    ShowName();
     StoreField(record_, kPlayerNameField, texts_.nameText);
     return true;
+  }
+
+  // A new name for the record being edited, under the rules a name typed for
+  // a new record meets, and never another record's. False when refused.
+  bool Rename(const std::string& name) {
+    if (PaddedName(name) == storedName_) {
+      texts_.nameText = name;
+    } else if (name.empty()) {
+      return RefuseName("You must enter a player name");
+    } else if (name.front() == ' ') {
+      return RefuseName("A space is not allowed as the first character");
+    } else if (CommentBuffer other; state_.records.FindByName(PaddedName(name), other)) {
+      return RefuseName("Player name exists, duplicate names are not allowed");
+    } else {
+      texts_.nameText = name;
+    }
+    ShowName();
+    StoreField(record_, kPlayerNameField, texts_.nameText);
+    return true;
+  }
+
+  bool RefuseName(std::string_view message) {
+    ShowMessage(console_, message);
+    ShowName();
+    return false;
+  }
+
+  // The record in the buffer becomes the one edited: its texts are the start
+  // texts and its lines are shown. A date typed before its name was found
+  // is kept, and takes the stored date's place.
+  void OpenStored() {
+    storedName_ = std::string(FieldBytes(record_, kPlayerNameField));
+    texts_.nameText = Trimmed(storedName_);
+    if (texts_.entryDate.empty()) texts_.entryDate = Trimmed(FieldBytes(record_, kCommentDateField));
+    for (int line = 1; line <= kCommentLineCount; ++line) {
+      std::string& text = texts_.lines[line - 1];
+      text = Trimmed(FieldBytes(record_, CommentLineField(line)));
+      console_.LocateCursor(kFirstLineRow + line, kLineColumn);
+      console_.PutText(FieldBytes(record_, CommentLineField(line)), true);
+    }
+  }
+
+  void ShowDate() {
+    console_.LocateCursor(kNameRow, kDateColumn);
+    std::string shown = texts_.entryDate;
+    shown.resize(kCommentDateField.width, ' ');
+    console_.PutText(shown, false);
+  }
+
+  void ShowName() {
+    console_.LocateCursor(kNameRow, kNameColumn);
+    std::string shown = texts_.nameText;
+    shown.resize(kKeyLength, ' ');
+    console_.PutText(shown, true);
+  }
+
+  int EditDate() {
+    console_.LocateCursor(kNameRow, kDateColumn);
+    return EditField(console_, state_.insertMode, texts_.entryDate, kCommentDateField.width);
   }
 
   int EditLine(int line) {
@@ -139,23 +248,33 @@ class CommentForm {
   bool Confirm() {
     CenterText(console_, 19, ">>> Press ENTER to quit editing <<< ");
     ClearRows(console_, 21, 23, 1, 80);
-    CenterText(console_, 23, "Is this correct and ready to put into file? (Y/N");
+    CenterText(console_, 23, "Is this correct and ready to put into file? (Y/N)");
     WaitKey(console_);
     if (console_.LastKey() == "N") return false;
     StoreField(record_, kCommentDateField, texts_.entryDate);
     return true;
   }
 
-  void AppendRecord() { AppendAndResort(console_, state_.records, record_); }
+  // A new record is appended; an edited one is written over itself. Returns
+  // an edited record's index position.
+  int Store() {
+    if (Editing()) return StoreInPlaceAndResort(console_, state_.records, editedNumber_, record_);
+    AppendAndResort(console_, state_.records, record_);
+    return 0;
+  }
 
   CommentsState& state_;
   Console& console_;
   CommentBuffer& record_;
   CommentTexts& texts_;
+  int editedNumber_ = 0;    // the stored record being edited; 0 for a new one
+  std::string storedName_;  // its name as stored, all 25 characters
 };
 
 }  // namespace
 
-void MakeComments(CommentsState& state) { CommentForm(state).Run(); }
+void MakeComments(CommentsState& state) { CommentForm(state).RunMake(); }
+
+int EditComments(CommentsState& state, int position) { return CommentForm(state).RunEdit(position); }
 
 }  // namespace clubdex

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "KeyTexts.h"
 #include "ScreenRoutines.h"
 
 namespace clubdex {
@@ -36,8 +35,6 @@ void ShowCommentRecord(Console& console, const CommentBuffer& record) {
     console.LocateCursor(row++, 2);
     console.PutText(FieldBytes(record, field), true);
   }
-  WaitKey(console);
-  if (console.LastKey() == kEscKey) ClearWorkArea(console);
 }
 
 void PrintCommentFields(Printer& printer, const CommentBuffer& record, int column) {

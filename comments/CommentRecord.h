@@ -62,9 +62,8 @@ std::string PaddedName(std::string_view name);
 // All bytes blank, and the working texts empty (not blank-filled).
 void BlankCommentRecord(CommentBuffer& record, CommentTexts& texts);
 
-// The date on row 4, the name on row 5 and the comment lines on rows 6-18,
-// all from column 2 at full width; then a key wait. Esc clears the work
-// area again.
+// On a cleared work area: the date on row 4, the name on row 5 and the
+// comment lines on rows 6-18, all from column 2 at full width.
 void ShowCommentRecord(Console& console, const CommentBuffer& record);
 
 // The date, the name and the comment lines at full width, one printed line

@@ -1,8 +1,11 @@
 #include "CommentViewer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "CommentForm.h"
+#include "FindText.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "ScreenRoutines.h"
@@ -11,6 +14,17 @@
 namespace clubdex {
 
 namespace {
+
+constexpr std::string_view kTitle = "  V I E W   M A N A G E R  C O M M E N T S ";
+
+// F looks through the date, the name and every comment line.
+constexpr std::array<FieldSpan, kShownFields.size()> kFindFields = [] {
+  std::array<FieldSpan, kShownFields.size()> fields{};
+  for (std::size_t i = 0; i < kShownFields.size(); ++i) {
+    fields[i] = {kShownFields[i].offset, kShownFields[i].width};
+  }
+  return fields;
+}();
 
 class CommentViewer {
  public:
@@ -32,12 +46,12 @@ class CommentViewer {
  private:
   // False when the user goes back to the menu.
   bool WaitAtStartScreen() {
-    return ShowEnterOrEscScreen(console_, "  V I E W   M A N A G E R  C O M M E N T S ",
+    return ShowEnterOrEscScreen(console_, kTitle,
                                 "Press <Enter> to view a comment",
                                 "Press <Esc> to return to Main Menu");
   }
 
-  // Shows the record asked for, once; false when there is nothing to browse.
+  // Finds the record asked for; false when there is nothing to browse.
   bool LookUp() {
     ClearWorkArea(console_);
     CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
@@ -49,7 +63,6 @@ class CommentViewer {
     }
     if (records_.FindByName(PaddedName(texts_.nameText), record_)) {
       records_.CurrentPosition() = records_.FoundPosition();
-      ShowCommentRecord(console_, record_);
       return true;
     }
     if (texts_.nameText != "1") {
@@ -57,7 +70,6 @@ class CommentViewer {
       return false;
     }
     records_.CurrentPosition() = 1;
-    if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
     return true;
   }
 
@@ -74,10 +86,12 @@ class CommentViewer {
 
   void Browse() {
     for (;;) {
+      // The record, its number and the commands go out together before the
+      // one key wait, so that the first key pressed acts.
       BlankCommentRecord(record_, texts_);
       if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
       ShowRecordNumber();
-      CenterText(console_, 21, "     <P>rint     ");
+      CenterText(console_, 21, "<E>dit    <P>rint    <F>ind ");
       CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
       CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
       WaitKey(console_);
@@ -91,17 +105,27 @@ class CommentViewer {
         ShowMessage(console_, "There are no records to print");
       } else if (key == "P") {
         PrintCommentRecord(state_);
+      } else if (key == "E" && records_.RecordCount() == 0) {
+        ShowMessage(console_, "There are no records to edit");
+      } else if (key == "E") {
+        records_.CurrentPosition() = EditComments(state_, records_.CurrentPosition());
+        ShowTitle(console_, kTitle);
+      } else if (key == "F") {
+        FindAndMove(console_, records_, kFindFields);
       } else {
-        ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
+        ShowMessage(console_, "Press <E>, <P>, <F>, <PgUp>, <PgDn>, or <Esc>");
       }
       Wrap();
     }
   }
 
+  // Starts after the nine characters of the date on row 4, which stays
+  // readable beside it.
   void ShowRecordNumber() {
-    console_.LocateCursor(4, 7);
-    console_.PutText(std::string(69, ' '), true);
-    console_.LocateCursor(4, 7);
+    constexpr int kColumn = 2 + kCommentDateField.width;
+    console_.LocateCursor(4, kColumn);
+    console_.PutText(std::string(76 - kColumn, ' '), true);
+    console_.LocateCursor(4, kColumn);
     console_.PutText("    Record Number:", false);
     console_.PutText(records_.CurrentPosition(), false);
     console_.PutText("of", false);

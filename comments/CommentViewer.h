@@ -5,7 +5,8 @@
 namespace clubdex {
 
 // Looks a player's comments up by name (or starts at the first record) and
-// pages through them in name order, printing the record shown on request.
+// pages through them in name order: edits, prints or finds a text from the
+// record shown.
 void ViewComments(CommentsState& state);
 
 // The record on the printer as 15 lines, with a progress message on row 23.

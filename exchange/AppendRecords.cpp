@@ -208,7 +208,11 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
       return 1;
     }
     file.PutInPlace();
-    out << done << " " << checker.Taken() << " " << format.recordsWord << "\n";
+    const std::int64_t added = checker.Taken();
+    // "1 player", "2 players": the word is kept in the plural.
+    const std::string_view word = added == 1 ? std::string_view(format.recordsWord).substr(0, format.recordsWord.size() - 1)
+                                             : std::string_view(format.recordsWord);
+    out << done << " " << added << " " << word << "\n";
     return 0;
   } catch (const Failure& failure) {
     SayFailure(failure, format.file.fileName, err);

@@ -6,16 +6,42 @@
 
 namespace clubdex {
 
-void AppendAndResort(Console& console, KeyedRecordFile& records, std::span<const char> record) {
-  records.Append(record);
+namespace {
+
+void ResortWithMessage(Console& console, KeyedRecordFile& records, std::string_view message) {
   console.LocateCursor(23, 1);
   console.PutText(std::string(80, ' '), true);
-  CenterText(console, 23, "Adding the record and re-sorting the index...");
+  CenterText(console, 23, message);
   console.LocateCursor(23, 63);
   console.SetCursorShape(true, 0, 13);
   console.Present();
   records.SortIndex();
   console.SetCursorShape(true, 11, 13);
+}
+
+}  // namespace
+
+void AppendAndResort(Console& console, KeyedRecordFile& records, std::span<const char> record) {
+  records.Append(record);
+  ResortWithMessage(console, records, "Adding the record and re-sorting the index...");
+}
+
+int IndexPositionOf(const KeyedRecordFile& records, int recordNumber) {
+  for (int position = 1; position <= records.RecordCount(); ++position) {
+    if (records.Index()[position].recordNumber == recordNumber) return position;
+  }
+  return 0;
+}
+
+int StoreInPlaceAndResort(Console& console, KeyedRecordFile& records, int recordNumber,
+                          std::span<const char> record) {
+  records.WriteRecord(recordNumber, record);
+  int position = IndexPositionOf(records, recordNumber);
+  if (position == 0) return 0;
+  if (records.Index()[position].Key() == std::string_view(record.data(), kKeyLength)) return position;
+  records.Index().Set(position, recordNumber, record);
+  ResortWithMessage(console, records, "Storing the record and re-sorting the index...");
+  return IndexPositionOf(records, recordNumber);
 }
 
 }  // namespace clubdex

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kEndOfForm = -1;
 
-// Where the form goes from a field after the editor ended with exitKey.
+// Where the form goes from a field after the editor ended with exitKey. An
+// edit starts at StreetAdd and reaches the name above it.
 int NextField(int field, int exitKey, FormMode mode) {
   const int first = mode == FormMode::Add ? kPlayerName : kStreetAdd;
   switch (exitKey) {
@@ -24,7 +25,6 @@ int NextField(int field, int exitKey, FormMode mode) {
       return kPhysicalRestrictions;
     case kExitUp:
       if (field == kPlayerName) return kPhysicalRestrictions;
-      if (field == kStreetAdd) return first;
       return field - 1;
     default:  // Enter, Esc, Down
       return field == kPhysicalRestrictions ? kEndOfForm : field + 1;
@@ -43,12 +43,16 @@ class PlayerForm {
   }
 
   void RunEdit() {
+    KeyedRecordFile& records = state_.records;
+    const int recordNumber = records.Index()[records.FoundPosition()].recordNumber;
+    storedName_ = ReadField(record_, kPlayerName);
     for (;;) {
       EditFields();
       switch (AskEditEnd()) {
         case EditEnd::Save:
-          state_.records.WriteRecord(
-              state_.records.Index()[state_.records.FoundPosition()].recordNumber, record_);
+          // A new name moves the player in the index: the browser goes on there.
+          records.CurrentPosition() = records.FoundPosition() =
+              StoreInPlaceAndResort(console_, records, recordNumber, record_);
           return;
         case EditEnd::Quit:
           return;
@@ -77,7 +81,20 @@ class PlayerForm {
     ShowFieldNames(console_);
     ShowEditKeysHelp(console_);
     BlankPlayerRecord(record_);
+    ShowStartTexts();
     return true;
+  }
+
+  // Every field shows the text it starts with, the last one entered there,
+  // and holds it already: a field skipped with PgDn keeps it, as a field
+  // left with Enter does. The name is stored only once it is accepted.
+  void ShowStartTexts() {
+    for (int field = kPlayerName; field < kPlayerFieldCount; ++field) {
+      const auto shown = static_cast<PlayerField>(field);
+      if (shown != kPlayerName) StoreField(record_, shown, state_.lastEntered[field]);
+      console_.LocateCursor(kPlayerFields[field].row, kFieldColumn);
+      console_.PutText(state_.lastEntered[field], true);
+    }
   }
 
   void ShowEditEntry() {
@@ -111,6 +128,10 @@ class PlayerForm {
   }
 
   bool EditName(int& exitKey) {
+    if (mode_ == FormMode::Edit) {
+      if (!Rename(exitKey)) exitKey = kExitPgUp;  // the name again, as it was
+      return true;
+    }
     std::string name = state_.lastEntered[kPlayerName];
     exitKey = Edit(kPlayerName, name);
     name = UpperCaseLetters(name);
@@ -127,16 +148,48 @@ class PlayerForm {
     return true;
   }
 
+  // The name of the player being edited, under the rules a new player's
+  // name meets; the player's own stored name is always taken back. False
+  // when refused, with the name as it was shown again.
+  bool Rename(int& exitKey) {
+    const std::string before = ReadField(record_, kPlayerName);
+    std::string name = before;
+    exitKey = Edit(kPlayerName, name);
+    name = UpperCaseLetters(name);
+    state_.lastEntered[kPlayerName] = name;
+    // Trailing blanks are no part of a name: the look-up would find the
+    // player itself.
+    const std::string_view compared = TrimTrailingBlanks(name);
+    const bool changed = compared != before && compared != storedName_;
+    std::string_view refusal;
+    if (changed && name.empty()) {
+      refusal = "You MUST enter a Key Name";
+    } else if (changed && name.front() == ' ') {
+      refusal = "A space is not allowed as the first character";
+    } else if (PlayerBuffer other; changed && state_.records.FindByName(name, other)) {
+      refusal = "Player Name exists - duplicates are not allowed";
+    }
+    if (!refusal.empty()) name = before;
+    StoreField(record_, kPlayerName, name);
+    console_.LocateCursor(kPlayerFields[kPlayerName].row, kFieldColumn);
+    console_.PutText(FieldBytes(record_, kPlayerName), true);
+    if (refusal.empty()) return true;
+    Refuse(refusal);
+    ShowEditKeysHelp(console_);  // the message took the help rows
+    return false;
+  }
+
   bool Refuse(std::string_view message) {
     ShowMessage(console_, message);
     return false;
   }
 
   int EditOtherField(PlayerField field) {
-    std::string text = ReadField(record_, field);
-    // The last texts are a typing aid for new players only: in an edit they
-    // would copy another player's data into this one's blank field.
-    if (text.empty() && mode_ == FormMode::Add) text = state_.lastEntered[field];
+    // A new player's fields start with the last texts entered, which the
+    // record holds already; an edit's with what is stored, however blank: the
+    // last texts would copy another player's data into this one's field.
+    std::string text =
+        mode_ == FormMode::Add ? state_.lastEntered[field] : ReadField(record_, field);
     int exitKey = Edit(field, text);
     state_.lastEntered[field] = text;
     StoreField(record_, field, text);
@@ -169,6 +222,7 @@ class PlayerForm {
   Console& console_;
   PlayerBuffer& record_;
   FormMode mode_;
+  std::string storedName_;  // an edited player's name as stored
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "RosterBrowser.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "FindText.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "PlayerForm.h"
@@ -13,6 +15,15 @@
 namespace clubdex {
 
 namespace {
+
+// F looks through every field of a player.
+constexpr std::array<FieldSpan, kPlayerFieldCount> kFindFields = [] {
+  std::array<FieldSpan, kPlayerFieldCount> fields{};
+  for (int field = 0; field < kPlayerFieldCount; ++field) {
+    fields[field] = {kPlayerFields[field].offset, kPlayerFields[field].width};
+  }
+  return fields;
+}();
 
 class RosterBrowser {
  public:
@@ -90,6 +101,8 @@ class RosterBrowser {
       } else if (key == "E") {
         AddEditPlayer(state_, FormMode::Edit);
         ShowTitle(console_, "  V I E W    P L A Y E R    R E C O R D S  ");
+      } else if (key == "F") {
+        FindAndMove(console_, records_, kFindFields);
       } else {
         ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
       }
@@ -117,7 +130,7 @@ class RosterBrowser {
     console_.PutText(records_.CurrentPosition(), false);
     console_.PutText("of", false);
     console_.PutText(records_.RecordCount(), true);
-    CenterText(console_, 21, "<E>dit    <P>rint    <M>ark    <U>nmark ");
+    CenterText(console_, 21, "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind ");
     CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
     CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
   }

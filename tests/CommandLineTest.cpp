@@ -22,8 +22,12 @@ TEST(CommandLine, AnswersBeforeTheProgramStarts) {
       {{}, true, std::nullopt, "", ""},
       {{"--version"}, false, 0, "ClubdexM 1.2.3\n", ""},
       {{"--help"}, true, 0, "Usage: ClubdexM", ""},
-      {{"-h"}, true, 2, "", "Usage: ClubdexM"},
-      {{"--help", "extra"}, true, 2, "", "Usage: ClubdexM"},
+      {{"-h"}, false, 0, "Usage: ClubdexM", ""},
+      {{"--help", "extra"}, true, 2, "",
+       "ClubdexM: unexpected argument 'extra' after '--help'; see ClubdexM --help\n"},
+      {{"--bogus"}, true, 2, "", "ClubdexM: unknown option '--bogus'; see ClubdexM --help\n"},
+      {{"-x", "team.csv"}, true, 2, "", "ClubdexM: unknown option '-x'; see ClubdexM --help\n"},
+      {{"team.csv"}, true, 2, "", "ClubdexM: unexpected argument 'team.csv'; see ClubdexM --help\n"},
       {{}, false, 1, "", "ClubdexM: standard input and output must be a terminal"},
   };
   for (const Case& c : cases) {
@@ -38,8 +42,8 @@ TEST(CommandLine, AnswersBeforeTheProgramStarts) {
     if (*c.out == '\0') {
       EXPECT_EQ(out.str(), "");
     }
-    if (*c.err == '\0') {
-      EXPECT_EQ(err.str(), "");
+    if (*c.err == '\0' || c.status == 2) {
+      EXPECT_EQ(err.str(), c.err);  // a misuse is one line, without the usage
     }
   }
 }
@@ -66,7 +70,13 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
 
   std::ostringstream noFileOut, noFileErr;
   EXPECT_EQ(run({"--export"}, noFileOut, noFileErr), 2);
-  EXPECT_EQ(noFileErr.str().rfind("Usage: ClubdexM", 0), 0u);
+  EXPECT_EQ(noFileErr.str(), "ClubdexM: option '--export' needs a file; type ClubdexM --export FILE\n");
+
+  std::ostringstream twoFilesOut, twoFilesErr;
+  EXPECT_EQ(run({"--export", "a.csv", "b.csv"}, twoFilesOut, twoFilesErr), 2);
+  EXPECT_EQ(twoFilesErr.str(),
+            "ClubdexM: unexpected argument 'b.csv' after '--export'; see ClubdexM --help\n");
+  EXPECT_EQ(given, "team.csv");  // neither ran the mode
 
   std::ostringstream helpOut, helpErr;
   EXPECT_EQ(run({"--help"}, helpOut, helpErr), 0);

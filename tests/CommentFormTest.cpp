@@ -81,7 +81,7 @@ class CommentFormTest : public ::testing::Test {
   HeadlessTerminal terminal;
 };
 
-TEST_F(CommentFormTest, SavedRecordHoldsTheTypedTextsAndTheSameNameIsThenRefused) {
+TEST_F(CommentFormTest, SavedRecordHoldsTheTypedTextsAndTheSameNameThenOpensIt) {
   StartEntry(terminal);
   TypeLine(terminal, "1/2/91");
   TypeLine(terminal, "smith jones");
@@ -98,8 +98,8 @@ TEST_F(CommentFormTest, SavedRecordHoldsTheTypedTextsAndTheSameNameIsThenRefused
   EXPECT_EQ(DataFile(),
             Comment("SMITH JONES", "1/2/91",
                     {{1, "Good arm"}, {2, "Needs work on hitting"}, {13, "Captain next year"}}));
-  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 15, 65),
-            "Player name exists, duplicate names are not allowed");
+  EXPECT_EQ(RowSpan(terminal.Presented(), 7, 5, 12), "Good arm");
+  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 15, 65), std::string(51, ' '));  // no message
 }
 
 TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
@@ -112,16 +112,16 @@ TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
   const ScreenModel& s = terminal.Presented();
   EXPECT_EQ(RowSpan(s, 2, 20, 60), "    A D D  O R  E D I T  R E C O R D S   ");
   EXPECT_EQ(RowSpan(s, 4, 19, 61), "Editing of text while entering is permitted");
-  EXPECT_EQ(RowSpan(s, 5, 1, 40),
+  EXPECT_EQ(RowSpan(s, 5, 1, 41),
             "\xBA"
-            "Enter Date:? 1/2/91   Player Name:SMITH");
+            "Enter Date:? 1/2/91    Player Name:SMITH");
   // The two blanks before the rule do not leave the frame open.
   EXPECT_EQ(TrimmedRow(s, 6), "\xBA " + std::string(76, '-') + " \xBA");
   EXPECT_EQ(RowSpan(s, 19, 23, 58), ">>> Press ENTER to quit editing <<< ");
   EXPECT_EQ(TrimmedRow(s, 21), "");
   EXPECT_EQ(TrimmedRow(s, 22), "");
   EXPECT_EQ(TrimmedRow(s, 23),
-            std::string(16, ' ') + "Is this correct and ready to put into file? (Y/N");
+            std::string(15, ' ') + "Is this correct and ready to put into file? (Y/N)");
 }
 
 TEST_F(CommentFormTest, DateIsReadAsOneItemAndStoredInNineCharacters) {
@@ -188,15 +188,16 @@ TEST_F(CommentFormTest, SixRefusedDatesLeaveTheScreenInPlace) {
   EXPECT_EQ(TrimmedRow(last, 22), "");  // the message goes with the accepted answer
 }
 
-// A date typed up to the frame's right edge goes no further.
-TEST_F(CommentFormTest, DateStopsAtTheFrame) {
+// The date takes the nine characters it is stored in: a tenth sounds the
+// bell and is not taken, and the name's label keeps a blank before it.
+TEST_F(CommentFormTest, DateTakesNineCharactersAndTheLabelStandsApart) {
   StartEntry(terminal);
-  terminal.TypeText(std::string(70, '9'));
+  TypeLine(terminal, "12/13/2026");
+  TypeLine(terminal, "bao");
   RunProgram(terminal);
   const ScreenModel& s = terminal.Presented();
-  EXPECT_EQ(s.RowText(5), "\xBA" "Enter Date:? " + std::string(65, '9') + "\xBA");
-  EXPECT_EQ(terminal.BellCount(), 5);
-  EXPECT_EQ(s.RowText(6), "\xBA" + std::string(78, ' ') + "\xBA");
+  EXPECT_EQ(RowSpan(s, 5, 1, 39), "\xBA" "Enter Date:? 12/13/202 Player Name:BAO");
+  EXPECT_EQ(terminal.BellCount(), 1);
 }
 
 // Which field the form edits after a sequence of keys.
@@ -210,8 +211,8 @@ TEST_F(CommentFormTest, NavigationBetweenNameAndLines) {
   };
   const Case cases[] = {
       {"PgDn on the name skips to line 13", {"A", kPgDn}, 19, 5},
-      {"Up on the name edits it again", {"a", kUp}, 5, 36, "A"},
-      {"PgUp on the name edits it again", {"a", kPgUp}, 5, 36, "A"},
+      {"Up on the name edits it again", {"a", kUp}, 5, 37, "A"},
+      {"PgUp on the name edits it again", {"a", kPgUp}, 5, 37, "A"},
       {"Down on the name", {"A", kDown}, 7, 5},
       {"Up on line 1 stays", {"A", kEnter, kUp}, 7, 5},
       {"Up on line 5 shows line 4 again",
@@ -270,18 +271,18 @@ TEST_F(CommentFormTest, AnyKeyButNSavesEscIncludedAndTheMenuCountsIt) {
   }
 }
 
-TEST_F(CommentFormTest, RefusedNamesStoreNothing) {
+// An empty name is refused; the stored name, however typed, opens its
+// record. Neither stores anything by itself.
+TEST_F(CommentFormTest, EmptyNameIsRefusedAndTheStoredNameOpensItsRecord) {
   struct Case {
     std::string name;
-    std::string message;
-    int column;
+    std::string message;  // none: the record is opened
   };
-  const std::string duplicate = "Player name exists, duplicate names are not allowed";
   const Case cases[] = {
-      {"smith jones", duplicate, 15},
-      {"SMITH JONES", duplicate, 15},
-      {"smith jones   ", duplicate, 15},
-      {"", "You must enter a player name", 27},
+      {"smith jones", ""},
+      {"SMITH JONES", ""},
+      {"smith jones   ", ""},
+      {"", "You must enter a player name"},
   };
   const std::string stored = Comment("SMITH JONES", "1/1/91", {{1, "Fast"}});
   for (const Case& c : cases) {
@@ -294,10 +295,103 @@ TEST_F(CommentFormTest, RefusedNamesStoreNothing) {
     TypeLine(run, "2/2/91");
     TypeLine(run, c.name);
     RunProgram(run);
-    EXPECT_EQ(
-        RowSpan(run.Presented(), 22, c.column, c.column + static_cast<int>(c.message.size()) - 1),
-        c.message);
+    const std::string row22 = TrimmedRow(run.Presented(), 22);
+    if (c.message.empty()) {
+      EXPECT_EQ(row22, "");
+      EXPECT_EQ(RowSpan(run.Presented(), 7, 5, 8), "Fast");
+    } else {
+      EXPECT_NE(row22.find(c.message), std::string::npos) << row22;
+    }
     EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), stored);
+  }
+}
+
+// A name that has a record opens it: its date and lines are shown, and the
+// confirmed record is written over itself, every other byte of the file as
+// it was. A date typed before the name takes the stored one's place.
+TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
+  const std::string smith = Comment("SMITH", "2/2/26", {{1, "Quick"}});
+  const std::string nguyen = Comment("NGUYEN, BAO", "12/06", {{1, "Game 1: good catch"}});
+  const std::string adams = Comment("ADAMS", "1/1/26", {{1, "Steady"}});
+  const std::map<int, std::string> twoGames = {{1, "Game 1: good catch"}, {2, "Game 2: two hits"}};
+  struct Case {
+    const char* what;
+    std::string date;
+    std::string answer;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"the typed date", "12/13", "y", Comment("NGUYEN, BAO", "12/13", twoGames)},
+      {"no date typed keeps the stored one", "", "y", Comment("NGUYEN, BAO", "12/06", twoGames)},
+      {"N stores nothing", "12/13", "n", nguyen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", smith + nguyen + adams);
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeLine(run, c.date);
+    TypeLine(run, "nguyen, bao");
+    run.TypeKeys(kDown);  // line 1 as stored
+    run.TypeText("Game 2: two hits");
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys(c.answer);
+    run.TypeKeys(kEsc);
+    RunProgram(run);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), smith + c.stored + adams);
+    EXPECT_EQ(RowSpan(run.Presented(), 4, 16, 65), "There are 3 records in the Manager's comments file");
+  }
+}
+
+TEST_F(CommentFormTest, OpenedRecordShowsItsDateNameAndLines) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat",
+                          Comment("NGUYEN, BAO", "12/06", {{1, "Game 1: good catch"}, {13, "Last"}}));
+  StartEntry(terminal);
+  TypeLine(terminal, "");
+  TypeLine(terminal, "nguyen, bao");
+  RunProgram(terminal);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_EQ(RowSpan(s, 5, 1, 47), "\xBA" "Enter Date:? 12/06     Player Name:NGUYEN, BAO");
+  EXPECT_EQ(RowSpan(s, 7, 5, 22), "Game 1: good catch");
+  EXPECT_EQ(RowSpan(s, 19, 5, 8), "Last");
+  EXPECT_EQ(s.Cursor().row, 7);
+  EXPECT_EQ(s.At(7, 5).background, 7);  // line 1 being edited
+}
+
+// In an edit the lines lead back to the date, and the date to the name.
+TEST_F(CommentFormTest, EditGoesBackToTheDateAndTheName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {"Up on line 1", {kUp}, 5, 15},
+      {"PgUp on line 5", {kEnter, kEnter, kEnter, kEnter, kPgUp}, 5, 15},
+      {"Up on the date", {kUp, kUp}, 5, 37},
+      {"PgUp on the date stays", {kUp, kPgUp}, 5, 15},
+      {"Enter on the date", {kUp, kEnter}, 7, 5},
+      {"Enter on the name", {kUp, kUp, kEnter}, 7, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("ADAMS", "1/1/26", {}));
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeLine(run, "");
+    TypeLine(run, "adams");
+    for (const std::string& key : c.keys) run.TypeKeys(key);
+    RunProgram(run);
+    const ScreenModel& s = run.Presented();
+    EXPECT_EQ(s.Cursor().row, c.row);
+    EXPECT_EQ(s.Cursor().column, c.column);
+    EXPECT_EQ(s.At(c.row, c.column).background, 7);
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include "CommentRecord.h"
 #include "HeadlessTerminal.h"
-#include "KeyTexts.h"
 #include "ScreenRoutines.h"
 #include "TestSupport.h"
 
@@ -27,41 +26,33 @@ TEST(CommentRecordTest, BlankingFillsEveryByteAndEmptiesTheTexts) {
 }
 
 // The record on rows 4 to 18 from column 2 at full width, on a cleared work
-// area, then one key; only Esc clears the work area again.
-TEST(CommentRecordTest, ShowWritesFullWidthFieldsAndOnlyEscClears) {
+// area, and no key wait: the caller adds its lines before it waits.
+TEST(CommentRecordTest, ShowWritesFullWidthFieldsOnAClearedWorkArea) {
   CommentBuffer record;
   record.fill(' ');
   std::copy_n("JONES", 5, record.begin());
   std::copy_n("1/2/91", 6, record.begin() + 25);
   std::copy_n("Good arm", 8, record.begin() + 34);
   std::copy_n("Last line", 9, record.begin() + 874);
-  for (std::string key : {std::string("x"), std::string(kEnterKey), std::string(kEscKey)}) {
-    SCOPED_TRACE(::testing::PrintToString(key));
-    HeadlessTerminal terminal;
-    Console console(terminal);
-    DrawTitleBanner(console);
-    for (int row = 4; row <= 23; ++row) {
-      console.LocateCursor(row, 2);
-      console.PutText(std::string(78, '#'), false);
-    }
-    terminal.TypeKeys(key);
-    ShowCommentRecord(console, record);
-    bool cleared = key == kEscKey;
-    const ScreenModel& s = console.Screen();
-    EXPECT_EQ(RowSpan(s, 4, 1, 11), cleared ? "\xBA          "
-                                            : "\xBA"
-                                              "1/2/91    ");
-    EXPECT_EQ(RowSpan(s, 5, 2, 27),
-              cleared ? std::string(26, ' ') : "JONES" + std::string(21, ' '));
-    EXPECT_EQ(RowSpan(s, 6, 2, 72),
-              cleared ? std::string(71, ' ') : "Good arm" + std::string(63, ' '));
-    EXPECT_EQ(RowSpan(s, 18, 2, 72),
-              cleared ? std::string(71, ' ') : "Last line" + std::string(62, ' '));
-    EXPECT_EQ(RowSpan(s, 7, 2, 72), std::string(71, ' '));
-    EXPECT_EQ(TrimmedRow(s, 19), "\xBA" + std::string(78, ' ') + "\xBA");
-    EXPECT_EQ(TrimmedRow(s, 22), "");
-    EXPECT_EQ(s.At(2, 18).code, 186);  // the banner stays
+  HeadlessTerminal terminal;
+  Console console(terminal);
+  DrawTitleBanner(console);
+  for (int row = 4; row <= 23; ++row) {
+    console.LocateCursor(row, 2);
+    console.PutText(std::string(78, '#'), false);
   }
+  terminal.TypeKeys("x");
+  ShowCommentRecord(console, record);
+  EXPECT_TRUE(terminal.KeysLeft());
+  const ScreenModel& s = console.Screen();
+  EXPECT_EQ(RowSpan(s, 4, 1, 11), "\xBA" "1/2/91    ");
+  EXPECT_EQ(RowSpan(s, 5, 2, 27), "JONES" + std::string(21, ' '));
+  EXPECT_EQ(RowSpan(s, 6, 2, 72), "Good arm" + std::string(63, ' '));
+  EXPECT_EQ(RowSpan(s, 18, 2, 72), "Last line" + std::string(62, ' '));
+  EXPECT_EQ(RowSpan(s, 7, 2, 72), std::string(71, ' '));
+  EXPECT_EQ(TrimmedRow(s, 19), "\xBA" + std::string(78, ' ') + "\xBA");
+  EXPECT_EQ(TrimmedRow(s, 22), "");
+  EXPECT_EQ(s.At(2, 18).code, 186);  // the banner stays
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using testing::TempDir;
 using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
-const std::string kPgUp(kPgUpKey), kPgDn(kPgDnKey);
+const std::string kUp(kUpKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -72,45 +72,45 @@ class CommentViewerTest : public ::testing::Test {
   std::optional<HeadlessTerminal> run;
 };
 
-// Row 4 from column 2: the date's first five characters under the record
-// number line once browsing has drawn it.
-TEST_F(CommentViewerTest, LookUpShowsTheRecordTwiceThenBrowsesInNameOrderWithWrapAround) {
+// The record read by a look-up or a paging key is shown with its number and
+// the command lines at once: the first key pressed acts. Row 4 holds the
+// whole date and, after it, the record number line.
+TEST_F(CommentViewerTest, LookUpThenEveryKeyActsInNameOrderWithWrapAround) {
   struct Case {
     const char* what;
     std::string typed;
     std::vector<std::string> keys;
-    std::string row4;
+    std::string date;
+    std::string number;
     std::string name;
   };
   const Case cases[] = {
-      {"first display", "jones", {"k"}, Padded("2/2/91", 31), "JONES"},
-      {"browsing", "jones", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
-      {"PgDn", "jones", {"k", "k", kPgDn, "k"}, "1/1/9    Record Number: 3 of 3 ", "SMITH"},
-      {"PgDn wraps",
-       "jones",
-       {"k", "k", kPgDn, "k", kPgDn, "k"},
-       "3/3/9    Record Number: 1 of 3 ",
-       "ADAMS"},
-      {"PgUp wraps back",
-       "jones",
-       {"k", "k", kPgDn, "k", kPgDn, "k", kPgUp, "k"},
-       "1/1/9    Record Number: 3 of 3 ",
-       "SMITH"},
-      {"1 is the first", "1", {"k", "k"}, "3/3/9    Record Number: 1 of 3 ", "ADAMS"},
-      {"trailing blank", "jones ", {"k", "k"}, "2/2/9    Record Number: 2 of 3 ", "JONES"},
+      {"look-up", "jones", {}, "2/2/91", "2 of 3", "JONES"},
+      {"PgDn", "jones", {kPgDn}, "1/1/91", "3 of 3", "SMITH"},
+      {"PgDn wraps", "jones", {kPgDn, kPgDn}, "3/3/91", "1 of 3", "ADAMS"},
+      {"PgUp wraps back", "jones", {kPgDn, kPgDn, kPgUp}, "1/1/91", "3 of 3", "SMITH"},
+      {"1 is the first", "1", {}, "3/3/91", "1 of 3", "ADAMS"},
+      {"trailing blank", "jones ", {}, "2/2/91", "2 of 3", "JONES"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ScreenModel& s = View(c.typed, c.keys);
-    EXPECT_EQ(RowSpan(s, 4, 2, 32), c.row4);
+    EXPECT_EQ(RowSpan(s, 4, 2, 36), Padded(c.date, 9) + "    Record Number: " + c.number + " ");
     EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded(c.name, 25));
   }
 }
 
+// A date as long as its field stays whole beside the number line.
+TEST_F(CommentViewerTest, RecordNumberLineStartsAfterTheWholeDate) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("NGUYEN, BAO", "12/13/202", "two hits"));
+  const ScreenModel& s = View("1", {});
+  EXPECT_EQ(RowSpan(s, 4, 1, 80), "\xBA" "12/13/202    Record Number: 1 of 1 " + std::string(43, ' ') + "\xBA");
+}
+
 TEST_F(CommentViewerTest, BrowsingScreenCommandRows) {
-  const ScreenModel& s = View("jones", {"k", "k"});
+  const ScreenModel& s = View("jones", {});
   EXPECT_EQ(RowSpan(s, 6, 2, 11), "jones line");
-  EXPECT_EQ(TrimmedRow(s, 21), std::string(31, ' ') + "     <P>rint");
+  EXPECT_EQ(TrimmedRow(s, 21), std::string(26, ' ') + "<E>dit    <P>rint    <F>ind");
   EXPECT_EQ(TrimmedRow(s, 22),
             std::string(13, ' ') + "<PgUp> for Previous record     <PgDn> for Next record");
   EXPECT_EQ(TrimmedRow(s, 23), std::string(21, ' ') + "Press <Esc> to return to the Main Menu");
@@ -134,16 +134,115 @@ TEST_F(CommentViewerTest, LookUpRefusals) {
   }
 }
 
-TEST_F(CommentViewerTest, KeyEGivesTheMessageThenTheSameRecordAgain) {
-  EXPECT_EQ(RowSpan(View("jones", {"k", "k", "e"}), 22, 13, 67),
-            "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
-  const ScreenModel& s = View("jones", {"k", "k", "e", kPastTheTone, "x"});
-  EXPECT_EQ(RowSpan(s, 4, 2, 32), Padded("2/2/91", 31));
+// The message names only the keys that act here; then the same record.
+TEST_F(CommentViewerTest, OtherKeyGivesTheMessageThenTheSameRecordAgain) {
+  EXPECT_EQ(RowSpan(View("jones", {"m"}), 22, 18, 62), "Press <E>, <P>, <F>, <PgUp>, <PgDn>, or <Esc>");
+  const ScreenModel& s = View("jones", {"m", kPastTheTone, "x"});
+  EXPECT_EQ(RowSpan(s, 4, 2, 36), "2/2/91       Record Number: 2 of 3 ");
   EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("JONES", 25));
 }
 
+// E edits the record shown, its date first, and writes it over itself:
+// every other byte of the file stays, and browsing goes on at the record.
+TEST_F(CommentViewerTest, EEditsTheRecordShownInItsOwnPlace) {
+  const std::string before = testing::ReadFileBytes(dir / "ClubdexC.Dat");
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // after E, up to the confirmation
+    std::string answer;
+    std::string jones;
+    std::string row4;
+  };
+  const Case cases[] = {
+      {"a second line",
+       {kEnter, kEnter, "t", "w", "o", kPgDn, kEnter},
+       "y",
+       Comment("JONES", "2/2/91", "jones line").substr(0, 104) + Padded("two", 70) + std::string(11 * 70, ' '),
+       "2/2/91       Record Number: 2 of 3 "},
+      {"a new date", {"9", kEnter, kPgDn, kEnter}, "y", Comment("JONES", "9", "jones line"),
+       "9            Record Number: 2 of 3 "},
+      {"N stores nothing", {"9", kEnter, kPgDn, kEnter}, "n", Comment("JONES", "2/2/91", "jones line"),
+       "2/2/91       Record Number: 2 of 3 "},
+      {"a new name, sorted", {kUp, "z", "e", "d", kEnter, kPgDn, kEnter}, "y",
+       Comment("ZED", "2/2/91", "jones line"), "2/2/91       Record Number: 3 of 3 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::WriteFileBytes(dir / "ClubdexC.Dat", before);
+    std::vector<std::string> keys{"e"};
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    keys.push_back(c.answer);
+    const ScreenModel& s = View("jones", keys);
+    EXPECT_EQ(testing::ReadFileBytes(dir / "ClubdexC.Dat"),
+              before.substr(0, 944) + c.jones + before.substr(2 * 944));
+    EXPECT_EQ(RowSpan(s, 4, 2, 36), c.row4);
+    EXPECT_EQ(RowSpan(s, 5, 2, 26), c.jones.substr(0, 25));
+    EXPECT_EQ(RowSpan(s, 2, 19, 61), "  V I E W   M A N A G E R  C O M M E N T S ");
+  }
+}
+
+// Another record's name is refused, and the name field gets the record's own
+// name back.
+TEST_F(CommentViewerTest, ANameOfAnotherRecordIsRefused) {
+  const std::string before = testing::ReadFileBytes(dir / "ClubdexC.Dat");
+  const ScreenModel& refused = View("jones", {"e", kUp, "s", "m", "i", "t", "h", kEnter});
+  EXPECT_EQ(RowSpan(refused, 22, 15, 65), "Player name exists, duplicate names are not allowed");
+  const ScreenModel& s = View("jones", {"e", kUp, "s", "m", "i", "t", "h", kEnter, kPastTheTone, "x"});
+  EXPECT_EQ(RowSpan(s, 5, 37, 61), Padded("JONES", 25));
+  EXPECT_EQ(s.At(5, 37).background, 7);  // the name again
+  EXPECT_EQ(testing::ReadFileBytes(dir / "ClubdexC.Dat"), before);
+}
+
+// F then a text and Enter.
+std::vector<std::string> Find(const std::string& text) {
+  std::vector<std::string> keys{"f"};
+  for (char c : text) keys.emplace_back(1, c);
+  keys.push_back(kEnter);
+  return keys;
+}
+
+// From JONES (2 of 3) F moves to the next record in name order holding the
+// text in any field, in capitals or not, wrapping round to JONES itself.
+TEST_F(CommentViewerTest, FFindsTheNextRecordHoldingTheText) {
+  struct Case {
+    std::string text;
+    std::string name;
+    std::string number;
+  };
+  const Case cases[] = {
+      {"LINE", "SMITH", "3 of 3"},  // a comment line, after JONES
+      {"adams l", "ADAMS", "1 of 3"},  // wrapping round
+      {"3/3", "ADAMS", "1 of 3"},   // the date
+      {"one", "JONES", "2 of 3"},   // its own name only: stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ScreenModel& s = View("jones", Find(c.text));
+    EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded(c.name, 25));
+    EXPECT_EQ(RowSpan(s, 4, 15, 35), "Record Number: " + c.number);
+    EXPECT_EQ(TrimmedRow(s, 22).find("is in no record"), std::string::npos);
+  }
+}
+
+TEST_F(CommentViewerTest, FSaysWhenNoRecordHoldsTheText) {
+  const ScreenModel& asked = View("jones", {"f", "x"});
+  EXPECT_EQ(RowSpan(asked, 22, 10, 18), "\xB3 Find: x");
+  EXPECT_EQ(RowSpan(asked, 23, 21, 59), " Type a text to find and press <Enter> ");
+  EXPECT_EQ(RowSpan(View("jones", Find("catcher")), 22, 29, 51), "CATCHER is in no record");
+  const ScreenModel& s = View("jones", [] {
+    std::vector<std::string> keys = Find("catcher");
+    keys.push_back("x");  // answers the message
+    return keys;
+  }());
+  EXPECT_EQ(RowSpan(s, 5, 2, 26), Padded("JONES", 25));
+  const ScreenModel& nothingTyped = View("jones", Find(""));
+  EXPECT_EQ(RowSpan(nothingTyped, 5, 2, 26), Padded("JONES", 25));
+  EXPECT_EQ(TrimmedRow(nothingTyped, 22),
+            std::string(13, ' ') + "<PgUp> for Previous record     <PgDn> for Next record");
+}
+
 TEST_F(CommentViewerTest, PrintSendsFifteenLinesAndShowsThePosition) {
-  const ScreenModel& s = View("smith", {"k", "k", "p"});
+  const ScreenModel& s = View("smith", {"p"});
   std::string expected =
       "1/1/91   \r\n" + Padded("SMITH", 25) + "\r\n" + Padded("smith line", 70) + "\r\n";
   for (int line = 2; line <= 13; ++line) expected += std::string(70, ' ') + "\r\n";
@@ -161,11 +260,11 @@ TEST_F(CommentViewerTest, PrintSendsFifteenLinesAndShowsThePosition) {
 TEST_F(CommentViewerTest, TwoRecordsWithOneNameAreEachShown) {
   testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("SMITH", "1/1/91", "first") +
                                                     Comment("SMITH", "2/2/91", "second"));
-  const ScreenModel& first = View("1", {"k", "k"});
-  EXPECT_EQ(RowSpan(first, 4, 2, 32), "1/1/9    Record Number: 1 of 2 ");
+  const ScreenModel& first = View("1", {});
+  EXPECT_EQ(RowSpan(first, 4, 2, 36), "1/1/91       Record Number: 1 of 2 ");
   EXPECT_EQ(RowSpan(first, 6, 2, 7), "first ");
-  const ScreenModel& second = View("1", {"k", "k", kPgDn, "k"});
-  EXPECT_EQ(RowSpan(second, 4, 2, 32), "2/2/9    Record Number: 2 of 2 ");
+  const ScreenModel& second = View("1", {kPgDn});
+  EXPECT_EQ(RowSpan(second, 4, 2, 36), "2/2/91       Record Number: 2 of 2 ");
   EXPECT_EQ(RowSpan(second, 6, 2, 7), "second");
 }
 
@@ -177,7 +276,7 @@ TEST_F(CommentViewerTest, EmptyFileBrowsesNothingAtPositionOne) {
   for (const std::vector<std::string>& keys : keySequences) {
     SCOPED_TRACE(keys.size());
     const ScreenModel& s = View("1", keys);
-    EXPECT_EQ(RowSpan(s, 4, 7, 32), "    Record Number: 1 of 0 ");
+    EXPECT_EQ(RowSpan(s, 4, 11, 36), "    Record Number: 1 of 0 ");
     EXPECT_EQ(RowSpan(s, 5, 7, 32), "             PlayerName: 1");  // no record drawn
   }
   EXPECT_EQ(RowSpan(View("1", {kPgUp, std::string(kEscKey)}), 4, 16, 65),

@@ -312,7 +312,7 @@ TEST_F(ExchangeTest, ImportThatFillsTheFileExactlyIsTakenAndOneMoreIsNot) {
     const int room = kMaxRecords - c.inFile;
     if (c.imported <= room) {
       EXPECT_EQ(outcome.status, 0) << outcome.err;
-      EXPECT_EQ(outcome.out, "Imported " + std::to_string(c.imported) + " players\n");
+      EXPECT_EQ(outcome.out, "Imported " + std::to_string(c.imported) + (c.imported == 1 ? " player\n" : " players\n"));
       const std::string after = ReadFileBytes(data / "ClubdexM.Dat");
       EXPECT_EQ(after.size(), std::size_t(c.inFile + c.imported) * players.file.recordLength);
       EXPECT_EQ(after.substr(0, file.size()), file);
@@ -526,7 +526,7 @@ TEST_F(ExchangeTest, OfficeProgramFiles) {
     if (c.stored.empty()) {
       EXPECT_FALSE(std::filesystem::exists(data / "ClubdexM.Dat"));
     } else {
-      EXPECT_EQ(outcome.out, "Imported 1 players\n");
+      EXPECT_EQ(outcome.out, "Imported 1 player\n");
       EXPECT_EQ(ReadFileBytes(data / "ClubdexM.Dat"), c.stored);
     }
   }

@@ -248,9 +248,50 @@ TEST_F(PlayerFormTest, AnswerNStoresNothingAndKeepsTheTexts) {
   terminal.TypeKeys(kEnter);
   RunProgram();
   EXPECT_EQ(DataFile(), "");
-  // The next form starts with the texts typed before.
+  // The next form starts with the texts typed before, every one shown.
   EXPECT_EQ(RowSpan(terminal.Presented(), 5, 38, 42), "SMITH");
   EXPECT_EQ(terminal.Presented().At(5, 38).background, 7);  // being edited
+  for (int field = kStreetAdd; field < kPlayerFieldCount; ++field) {
+    const PlayerFieldLayout& layout = kPlayerFields[field];
+    EXPECT_EQ(RowSpan(terminal.Presented(), layout.row, 38, 37 + layout.width),
+              kSmith[field] + std::string(layout.width - kSmith[field].size(), ' '));
+  }
+}
+
+// After N a field skipped with PgDn keeps the text it was shown with.
+TEST_F(PlayerFormTest, AbandonedEntryIsStoredWholeWhenItsFieldsAreSkipped) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // at the name field of the next entry
+    std::string phone;
+  };
+  const Case cases[] = {
+      {"PgDn from the name", {std::string(kPgDnKey)}, "555-1234"},
+      {"a new phone, then PgDn", {kEnter, kEnter, kEnter, "5", "5", "5", "-", "0", std::string(kPgDnKey)},
+       "555-0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    HeadlessTerminal run;
+    Console runConsole(run);
+    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
+    for (const std::string& key : {std::string(" "), std::string("1"), kEnter}) run.TypeKeys(key);
+    for (const std::string& field : kSmith) {
+      run.TypeText(field);
+      run.TypeKeys(kEnter);
+    }
+    run.TypeKeys("n");
+    run.TypeKeys(kEnter);
+    for (const std::string& key : c.keys) run.TypeKeys(key);
+    run.TypeKeys(kEnter);  // ends the form on the last field
+    run.TypeKeys("y");
+    EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
+    std::vector<std::string> stored = kSmith;
+    stored[kPlayerName] = "SMITH";
+    stored[kHomePhone] = c.phone;
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexM.Dat"), RecordBytes(stored));
+  }
 }
 
 // A paste of many lines is text for the field being edited: its line ends
@@ -297,7 +338,9 @@ TEST_F(PlayerFormTest, NavigationBetweenFields) {
       {"PgDn on the last field", FormMode::Add, {"A", pgDn, pgDn}, 15},
       {"Up on the last field", FormMode::Add, {"A", pgDn, up}, 14},
       {"Esc moves on", FormMode::Add, {"A", kEnter, kEsc}, 7},
-      {"Up on StreetAdd, Edit", FormMode::Edit, {up}, 6},
+      {"Up on StreetAdd, Edit, reaches the name", FormMode::Edit, {up}, 5},
+      {"Down from the name in Edit", FormMode::Edit, {up, down}, 6},
+      {"PgUp on the name in Edit", FormMode::Edit, {up, pgUp}, 5},
       {"PgUp in Edit", FormMode::Edit, {kEnter, kEnter, pgUp}, 6},
       {"PgDn in Edit", FormMode::Edit, {pgDn}, 15},
       {"Down to CityStateZip in Edit", FormMode::Edit, {down}, 7},
@@ -394,6 +437,37 @@ TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
   EXPECT_EQ(bytes.substr(211),
             RecordBytes({"ZED", "5 Oak Ave #2", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[2].Key()), "ZED");
+}
+
+// Up from StreetAdd reaches the name: a new one is saved in the player's own
+// record and the index sorted again, with the player's position current.
+TEST_F(PlayerEditTest, NewNameIsSavedInPlaceAndTheIndexSortedAgain) {
+  terminal.TypeKeys(std::string(kUpKey));
+  terminal.TypeText("aaron");
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("s");
+  AddEditPlayer(*state, FormMode::Edit);
+  EXPECT_EQ(DataFile(), RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}) +
+                            RecordBytes({"AARON", "5 Oak Ave", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[1].Key()), "AARON");
+  EXPECT_EQ(state->records.Index()[1].recordNumber, 2);
+  EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[2].Key()), "ADAMS");
+  EXPECT_EQ(state->records.CurrentPosition(), 1);
+}
+
+// The player's own name, in small letters or with a trailing blank, is no
+// other player's: it is taken without a message.
+TEST_F(PlayerEditTest, OwnNameTypedAgainIsTaken) {
+  const std::string before = DataFile();
+  terminal.TypeKeys(std::string(kUpKey));
+  terminal.TypeText("zed ");
+  terminal.TypeKeys(std::string(kPgDnKey));
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("s");
+  AddEditPlayer(*state, FormMode::Edit);
+  EXPECT_EQ(DataFile(), before);
+  EXPECT_EQ(terminal.Sounds().size(), 0u);  // no message, no tone
 }
 
 TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {

@@ -150,7 +150,7 @@ TEST_F(RosterBrowserTest, PagingWrapsAroundBothWays) {
   std::vector<std::string> seen;
   for (const ScreenModel& screen : terminal.PresentedHistory()) {
     std::string name = RowSpan(screen, 5, 38, 42);
-    if (RowSpan(screen, 21, 21, 59).find("<E>dit") != std::string::npos &&
+    if (screen.RowText(21).find("<E>dit") != std::string::npos &&
         (seen.empty() || seen.back() != name)) {
       seen.push_back(name);
     }
@@ -200,6 +200,111 @@ TEST_F(RosterBrowserTest, EditAndSaveShowsTheStoredRecordAtOnce) {
   EXPECT_EQ(DataFile().substr(211, 211), PlayerBytes("ADAMS", "9 New St"));
   EXPECT_EQ(RowSpan(console.Screen(), 6, 38, 45), "9 New St");
   EXPECT_EQ(RowSpan(console.Screen(), 2, 19, 61), "  V I E W    P L A Y E R    R E C O R D S  ");
+}
+
+// F then a text and Enter.
+void TypeFind(HeadlessTerminal& terminal, const std::string& text) {
+  terminal.TypeKeys("f");
+  terminal.TypeText(text);
+  terminal.TypeKeys(kEnter);
+}
+
+// F moves to the next player in name order (ADAMS, JONES, SMITH) after the
+// one shown, wrapping round, who holds the text in any field.
+TEST_F(RosterBrowserTest, FFindsTheNextPlayerHoldingTheText) {
+  struct Case {
+    std::string shown;
+    std::string text;
+    std::string found;
+  };
+  const Case cases[] = {
+      {"adams", "elm", "JONES"},     // the street, in small letters
+      {"jones", "S", "SMITH"},       // the next one holding it, not ADAMS
+      {"smith", "oak", "ADAMS"},     // wrapping round
+      {"adams", "2 Oak", "ADAMS"},   // only the one shown: it stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown + " " + c.text);
+    OpenThree();
+    LookUp(c.shown);
+    TypeFind(terminal, c.text);
+    RunUntilScriptEnds(ViewRoster);
+    EXPECT_EQ(ShownName(), c.found);
+    EXPECT_EQ(Row(21), std::string(15, ' ') + "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind");
+  }
+}
+
+TEST_F(RosterBrowserTest, FSaysWhenNoPlayerHoldsTheText) {
+  OpenThree();
+  LookUp("jones");
+  TypeFind(terminal, "catcher");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(RowSpan(console.Screen(), 22, 29, 51), "CATCHER is in no record");
+  terminal.AdvanceClock(1);  // the first message's tone is over
+  OpenThree();
+  LookUp("jones");
+  TypeFind(terminal, "catcher");
+  terminal.AdvanceClock(1);  // past the message's tone
+  terminal.TypeKeys("x");  // answers the message
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(ShownName(), "JONES");
+}
+
+// E then Up reaches the name: a new name is stored in the player's own
+// record, the index sorted again and the browser stays on the player.
+TEST_F(RosterBrowserTest, RenamedPlayerStaysShownAndIsFoundUnderTheNewName) {
+  OpenThree();
+  const std::string before = DataFile();
+  LookUp("adams");
+  terminal.TypeKeys("e");
+  terminal.TypeKeys(std::string(kUpKey));
+  terminal.TypeText("zed");
+  terminal.TypeKeys(kPgDn);
+  terminal.TypeKeys(kEnter);
+  terminal.TypeKeys("s");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(DataFile(), before.substr(0, 211) + PlayerBytes("ZED", "2 Oak Ave") + before.substr(422));
+  EXPECT_EQ(ShownName(), "ZED  ");
+  EXPECT_EQ(RecordLine(), std::string(10, ' ') + "Record Number: 3 of 3");
+  LookUp("zed");
+  RunUntilScriptEnds(ViewRoster);
+  EXPECT_EQ(RecordLine(), std::string(10, ' ') + "Record Number: 3 of 3");
+}
+
+// A name the form would refuse for a new player is refused, and the name
+// field gets the player's own name back.
+TEST_F(RosterBrowserTest, RenameIsRefusedAsANewPlayersNameWouldBe) {
+  const std::string end(kEndKey), backspace(kBackspaceKey);
+  struct Case {
+    std::vector<std::string> keys;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"s", "m", "i", "t", "h"}, "Player Name exists - duplicates are not allowed"},
+      {{" ", "x"}, "A space is not allowed as the first character"},
+      {{end, backspace, backspace, backspace, backspace, backspace}, "You MUST enter a Key Name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    OpenThree();
+    const std::string before = DataFile();
+    LookUp("adams");
+    terminal.TypeKeys("e");
+    terminal.TypeKeys(std::string(kUpKey));
+    for (const std::string& key : c.keys) terminal.TypeKeys(key);
+    terminal.TypeKeys(kEnter);
+    terminal.AdvanceClock(1);  // the message is shown while the clock runs
+    terminal.TypeKeys("x");    // and answered
+    RunUntilScriptEnds(ViewRoster);
+    const auto& shown = terminal.PresentedHistory();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
+      return screen.RowText(22).find(c.message) != std::string::npos;
+    }));
+    EXPECT_EQ(RowSpan(console.Screen(), 5, 38, 42), "ADAMS");
+    EXPECT_EQ(console.Screen().At(5, 38).background, 7);  // the name again
+    EXPECT_NE(Row(21).find("Previous"), std::string::npos);  // the help is back
+    EXPECT_EQ(DataFile(), before);
+  }
 }
 
 TEST_F(RosterBrowserTest, RecordNumberLineLeavesNothingBehind) {

@@ -228,6 +228,20 @@ TEST_F(RosterShellTest, QuitShowsFarewellForFiveSecondsThenBlankScreen) {
   }
 }
 
+TEST_F(RosterShellTest, AnyKeyEndsTheFarewellAtOnce) {
+  terminal.TypeKeys(" ");
+  terminal.TypeKeys("q");
+  terminal.TypeKeys("x");
+  try {
+    RunRosterProgram(console, options);
+    ADD_FAILURE() << "program did not end";
+  } catch (const ProgramExited& exited) {
+    EXPECT_EQ(exited.status, 0);
+  }
+  EXPECT_LT(terminal.MonotonicSeconds(), 0.5);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(terminal.Presented(), row), "");
+}
+
 TEST_F(RosterShellTest, FarewellFrameIsShownDuringThePause) {
   terminal.TypeKeys(" ");
   terminal.TypeKeys("Q");

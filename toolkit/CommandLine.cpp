@@ -33,7 +33,7 @@ void PrintWrapped(std::string_view text, std::size_t indent, std::ostream& out) 
 }
 
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
-  out << "Usage: " << program.name << " [--help | --version]\n";
+  out << "Usage: " << program.name << " [-h | --help | --version]\n";
   for (const CommandLineMode& mode : program.modes) {
     out << "       " << program.name << " " << mode.option << " FILE";
     for (const ModeOption& option : mode.options) {
@@ -81,10 +81,21 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
   }
 }
 
-// The mode's FILE and options from the arguments after it; nothing when
-// they are not one FILE and options the mode takes, each with its value.
+// One line on what was wrong and what to type instead; status 2.
+int Misused(const ProgramIdentity& program, std::string_view what, std::string_view instead,
+            std::ostream& err) {
+  err << program.name << ": " << what << "; " << instead << "\n";
+  return 2;
+}
+
+std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
+
+// The mode's FILE and options from the arguments after it; nothing, with
+// what is wrong in problem, when they are not one FILE and options the mode
+// takes, each with its value.
 std::optional<std::pair<std::string_view, GivenOptions>> ModeArguments(const CommandLineMode& mode, int argc,
-                                                                       const char* const* argv) {
+                                                                       const char* const* argv,
+                                                                       std::string& problem) {
   std::optional<std::string_view> file;
   GivenOptions options;
   for (int i = 2; i < argc; ++i) {
@@ -97,15 +108,23 @@ std::optional<std::pair<std::string_view, GivenOptions>> ModeArguments(const Com
       } else if (i + 1 < argc) {
         options[std::string(argument)] = argv[++i];
       } else {
+        problem = "option " + Quoted(argument) + " needs a value";
         return std::nullopt;
       }
-    } else if (argument.starts_with("--") || file) {
+    } else if (argument.starts_with("--")) {
+      problem = "unknown option " + Quoted(argument) + " for " + Quoted(mode.option);
+      return std::nullopt;
+    } else if (file) {
+      problem = "unexpected argument " + Quoted(argument) + " after " + Quoted(argv[1]);
       return std::nullopt;
     } else {
       file = argument;
     }
   }
-  if (!file) return std::nullopt;
+  if (!file) {
+    problem = "option " + Quoted(mode.option) + " needs a file";
+    return std::nullopt;
+  }
   return std::pair{*file, std::move(options)};
 }
 
@@ -115,19 +134,35 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
                                     bool onTerminal, std::ostream& out, std::ostream& err) {
   if (argc > 1) {
     std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      PrintUsage(program, out);
-      return 0;
+    const std::string seeHelp = "see " + std::string(program.name) + " --help";
+    const CommandLineMode* mode = FindMode(program, argument);
+    const bool known = argument == "--help" || argument == "-h" || argument == "--version" || mode;
+    if (!known) {
+      const bool option = argument.size() > 1 && argument.front() == '-';
+      return Misused(program, (option ? "unknown option " : "unexpected argument ") + Quoted(argument),
+                     seeHelp, err);
     }
-    if (argc == 2 && argument == "--version") {
+    if (mode && argc == 2) {
+      return Misused(program, "option " + Quoted(argument) + " needs a file",
+                     "type " + std::string(program.name) + " " + std::string(argument) + " FILE", err);
+    }
+    if (mode) {
+      std::string problem;
+      if (auto given = ModeArguments(*mode, argc, argv, problem)) {
+        return RunMode(program, *mode, given->first, given->second, out, err);
+      }
+      return Misused(program, problem, seeHelp, err);
+    }
+    if (argc > 2) {
+      return Misused(program, "unexpected argument " + Quoted(argv[2]) + " after " + Quoted(argument), seeHelp,
+                     err);
+    }
+    if (argument == "--version") {
       out << program.name << " " << program.version << "\n";
-      return 0;
+    } else {
+      PrintUsage(program, out);
     }
-    if (const CommandLineMode* mode = FindMode(program, argument)) {
-      if (auto given = ModeArguments(*mode, argc, argv)) return RunMode(program, *mode, given->first, given->second, out, err);
-    }
-    PrintUsage(program, err);
-    return 2;
+    return 0;
   }
   if (!onTerminal) {
     err << program.name << ": standard input and output must be a terminal\n";

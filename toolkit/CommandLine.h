@@ -39,10 +39,10 @@ struct ProgramIdentity {
 };
 
 // Answers the command line before anything touches the terminal or a file:
-// --help and --version print to out and give 0, a mode with its file runs
-// and gives its status, any other argument prints the usage to err and
-// gives 2, and standard input or output that is not a terminal is said on
-// err and gives 1. Nothing (nullopt) means: start.
+// --help (or -h) and --version print to out and give 0, a mode with its file
+// runs and gives its status, anything else is one line on err saying what
+// was wrong and what to type, and gives 2; standard input or output that is
+// not a terminal is said on err and gives 1. Nothing (nullopt) means: start.
 std::optional<int> CheckCommandLine(int argc, const char* const* argv, const ProgramIdentity& program,
                                     bool onTerminal, std::ostream& out, std::ostream& err);
 

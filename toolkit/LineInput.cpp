@@ -227,7 +227,8 @@ std::string ReadLine(Console& console, std::string_view prompt, bool itemForm) {
   }
 }
 
-std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm) {
+std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm,
+                            std::size_t maxLength) {
   CursorRestorer cursorRestorer(console);
   const int row = console.CursorRow();
   const int column = console.CursorColumn();
@@ -236,7 +237,7 @@ std::string ReadLineInFrame(Console& console, std::string_view prompt, bool item
     console.PutText(prompt, false);
     if (itemForm) console.PutText("? ", false);
     const int room = std::max(kLastFrameColumn - console.CursorColumn() + 1, 0);
-    std::string typed = LineEditor(console, static_cast<std::size_t>(room)).Run();
+    std::string typed = LineEditor(console, std::min(static_cast<std::size_t>(room), maxLength)).Run();
     if (redoShown) ClearRows(console, kRedoRow, kRedoRow, 1, kScreenColumns);
     if (!itemForm) return typed;
     if (std::optional<std::string> item = ReadItem(typed)) return *item;

@@ -17,7 +17,9 @@ std::string ReadLine(Console& console, std::string_view prompt, bool itemForm = 
 // prompt's row and ends by column 79: a key that would go further sounds the
 // bell and is dropped. In item form a refused answer shows "Redo from start"
 // on the message rows until the next answer, and the prompt is asked again on
-// its own row, which is cleared first: nothing moves down or scrolls.
-std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm = false);
+// its own row, which is cleared first: nothing moves down or scrolls. A line
+// is also held to maxLength characters, with the bell for each one beyond.
+std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm = false,
+                            std::size_t maxLength = std::string::npos);
 
 }  // namespace clubdex

@@ -83,7 +83,14 @@ void SayFarewell(Console& console) {
   console.ClearScreen();
   CenterText(console, 12, " Thank you for using Clubdex ");
   DrawTripleFrame(console, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);
-  Pause(console, 5);
+  // Five seconds, or less for whoever does not want to wait.
+  constexpr double kFarewellSeconds = 5;
+  constexpr double kOneTick = 65536.0 / 1193182.0;
+  Terminal& terminal = console.Backend();
+  const double end = terminal.MonotonicSeconds() + kFarewellSeconds;
+  while (console.ReadKey().empty() && terminal.MonotonicSeconds() < end) {
+    console.IdleBetweenClockReads(kOneTick);
+  }
   console.ClearScreen();
   console.LocateCursor(1, 1);
   EndProgram(console);

@@ -14,7 +14,8 @@ namespace clubdex {
 void ShowWelcomeFrame(Console& console);
 // "Press any key to continue..." on row 23 and a key wait without a clock.
 void WaitForKeyAtWelcome(Console& console);
-// The farewell frame for five seconds, then a blank screen and the end.
+// The farewell frame for five seconds or until a key, then a blank screen
+// and the end.
 // The caller has closed its files.
 [[noreturn]] void SayFarewell(Console& console);
 

@@ -56,7 +56,7 @@ TEST(CommentsProgramE2E, RoundTripFromTheRosterMenuThroughACommentAndBack) {
   s.Send(Keys::PgDn);
   s.Send("Captain");
   s.Send(Keys::Enter);
-  ASSERT_TRUE(s.WaitForRow(23, "Is this correct and ready to put into file? (Y/N"));
+  ASSERT_TRUE(s.WaitForRow(23, "Is this correct and ready to put into file? (Y/N)"));
   s.Send("y");
   ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to Enter and/or edit a record"));
   s.Send(Keys::Esc);

@@ -137,7 +137,7 @@ TEST(ExchangeE2E, CommentsRoundTripThroughAFile) {
   EXPECT_EQ(exported.out, "");
   Finished imported = RunProgram(kClubdexC, {"--import", "comments.csv"}, to.Path());
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "Imported 1 comment records\n");
+  EXPECT_EQ(imported.out, "Imported 1 comment record\n");
   EXPECT_EQ(ReadFileBytes(to.Path() / "ClubdexC.Dat"), file);
 }
 
@@ -156,6 +156,10 @@ TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.csv"));
   Finished usage = RunProgram(kClubdexM, {"--import"}, dir.Path());
   EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err, "ClubdexM: option '--import' needs a file; type ClubdexM --import FILE\n");
+  Finished bogus = RunProgram(kClubdexC, {"--bogus"}, dir.Path());
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_EQ(bogus.err, "ClubdexC: unknown option '--bogus'; see ClubdexC --help\n");
 }
 
 TEST(ExchangeE2E, HelpNamesTheModes) {
@@ -190,9 +194,12 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
   const Case cases[] = {
       {{"--import", "team.csv", "--encoding", "KLINGON-8"}, 2, "unknown encoding 'KLINGON-8'\n"},
       {{"--import", "team.csv", "--separator", "ab"}, 2, "--separator takes one character or tab, not 'ab'\n"},
-      {{"--import", "team.csv", "--encoding"}, 2, "Usage: ClubdexM"},
-      {{"--import", "team.csv", "--transliterate", "other.csv"}, 2, "Usage: ClubdexM"},
-      {{"--export", "out.csv", "--transliterate"}, 2, "Usage: ClubdexM"},
+      {{"--import", "team.csv", "--encoding"}, 2,
+       "ClubdexM: option '--encoding' needs a value; see ClubdexM --help\n"},
+      {{"--import", "team.csv", "--transliterate", "other.csv"}, 2,
+       "ClubdexM: unexpected argument 'other.csv' after '--import'; see ClubdexM --help\n"},
+      {{"--export", "out.csv", "--transliterate"}, 2,
+       "ClubdexM: unknown option '--transliterate' for '--export'; see ClubdexM --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -384,7 +391,7 @@ TEST(ExchangeE2E, ImportReadsStandardInput) {
   options.input = "PlayerName\r\nBAKER\r\n";
   Finished run = RunProgram(kClubdexM, {"--import", "-"}, dir.Path(), options);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "Imported 1 players\n");
+  EXPECT_EQ(run.out, "Imported 1 player\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("BAKER", 211));
 }
 

@@ -1,10 +1,11 @@
 // The input is a key script for the whole comments program over a small valid
-// comments file. Whatever is typed, the program only appends: the records it
-// started with stay as they were, the file holds whole records, and no field
-// of a new record holds a control code or a double quote.
+// comments file. Whatever is typed, the file holds whole records, at least as
+// many as it started with, each under a name of its own, and no field holds
+// a control code or a double quote: records are appended or edited in place.
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "CommentRecord.h"
@@ -49,14 +50,16 @@ bool IsControlCode(unsigned char code) { return code < 32 || code == 127; }
 void CheckCommentsFile(const std::string& bytes, const std::string& seed) {
   Require(bytes.size() % kCommentRecordLength == 0,
           "ClubdexC.Dat is " + std::to_string(bytes.size()) + " bytes, not whole records");
-  Require(bytes.compare(0, seed.size(), seed) == 0, "a record the program started with has changed");
-  for (std::size_t start = seed.size(); start < bytes.size(); start += kCommentRecordLength) {
+  Require(bytes.size() >= seed.size(), "a record the program started with is gone");
+  std::set<std::string> names;
+  for (std::size_t start = 0; start < bytes.size(); start += kCommentRecordLength) {
     const std::string where = "record " + std::to_string(start / kCommentRecordLength + 1);
     for (std::size_t i = 0; i < kCommentRecordLength; ++i) {
       auto code = static_cast<unsigned char>(bytes[start + i]);
       Require(!IsControlCode(code) && code != '"',
               where + " holds byte " + std::to_string(code) + " at offset " + std::to_string(i));
     }
+    Require(names.insert(bytes.substr(start, kKeyLength)).second, where + " has another record's name");
   }
 }
 

@@ -1,11 +1,13 @@
 // The input is a key script for the whole roster program over a small valid
 // player file. Whatever is typed, the files it leaves must still be sound:
 // whole records whose fields hold no double quote and no control code, a
-// delete mark of '*' or ' ', an export file of whole lines, no work files, and
-// every player either still in the file or exported.
+// delete mark of '*' or ' ', an export file of whole lines, no work files,
+// no two players of one name, and every player either still in the file
+// (perhaps under a new name) or exported.
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,10 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!std::filesystem::exists(dir / "CdxFILT.DAT"), "the purge's work file is left behind");
   Require(!std::filesystem::exists(dir / "CdxBOOK.BAK"), "the purge's backup is left behind");
 
-  std::set<std::string> accounted(kept.begin(), kept.end());
-  accounted.insert(exported.begin(), exported.end());
-  for (const SeedPlayer& player : kSeedPlayers) {
-    Require(accounted.count(player.name) == 1, std::string("player ") + player.name + " is lost");
-  }
+  const std::set<std::string> names(kept.begin(), kept.end());
+  Require(names.size() == kept.size(), "two players in ClubdexM.Dat have one name");
+  // A player may have been renamed: players are counted, not named.
+  Require(kept.size() + exported.size() >= std::size(kSeedPlayers), "a player is lost");
   return 0;
 }

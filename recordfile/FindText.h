@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "Console.h"
+#include "KeyedRecordFile.h"
+
+namespace clubdex {
+
+// Where a text field lies in a record.
+struct FieldSpan {
+  std::size_t offset;
+  int width;
+};
+
+// The index position of the next record in name order after position,
+// wrapping round and ending with the one at position itself, that holds text
+// within one of its fields, letters compared in capitals; 0 when none does.
+int NextPositionHolding(const KeyedRecordFile& records, int position, std::string_view text,
+                        std::span<const FieldSpan> fields);
+
+// The browsers' F: asks for a text in a box on rows 21-23 and makes the next
+// record holding it the current one, or says that none does. An empty answer
+// changes nothing.
+void FindAndMove(Console& console, KeyedRecordFile& records, std::span<const FieldSpan> fields);
+
+}  // namespace clubdex
