@@ -72,9 +72,12 @@ class NewDataFile {
     }
   }
 
+  // An import that added nothing still leaves a data file where there was
+  // none, as the programs' first start does.
   void PutInPlace() {
-    if (!made_) return;
+    if (!made_ && exists_) return;
     try {
+      if (!made_) Start();
       writer_->Close();
       records_.Close();
       ReplaceFile(records_.RealDirectory(), records_.RealPath().filename().string(), path_.filename().string(),
