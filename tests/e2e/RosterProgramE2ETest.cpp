@@ -273,9 +273,17 @@ TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLe
   const std::string muller = "M\x9A" "LLER, JONAS";
   const std::string angstrom = "\x8FNGSTR\x99M, BO";
   const std::string nunez = "N\xA3\xA5" "EZ, JOS\x90";
-  WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("SMITH, JANE") + Player(muller) + Player(nunez) +
-                                                  Player("ADAMS, JOHN") + Player(angstrom) +
-                                                  Player("BAKER, AL") + Player("NUNN, PAT"));
+  // The team comes from a spreadsheet, names as people type them.
+  WriteFileBytes(dir.Path() / "team.csv",
+                 "PlayerName\r\n\"Smith, Jane\"\r\n\"M\u00fcller, Jonas\"\r\n\"N\u00fa\u00f1ez, Jos\u00e9\"\r\n"
+                 "\"Adams, John\"\r\n\"\u00c5ngstr\u00f6m, Bo\"\r\n\"Baker, Al\"\r\n\"Nunn, Pat\"\r\n");
+  {
+    PtySession import(PtyOptions{.program = kClubdexM, .args = {"--import", "team.csv"}, .workDir = dir.Path()});
+    ASSERT_EQ(import.WaitForExit(), ExitStatus::Exited(0));
+  }
+  // ú has no capital in the code page: NúÑEZ, JOSÉ.
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(2 * 211, 25), Player(nunez).substr(0, 25));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(211, 25), Player(muller).substr(0, 25));
   const std::filesystem::path printer = dir.Path() / "listing.txt";
   session.emplace(PtyOptions{.program = kClubdexM,
                              .workDir = dir.Path(),
