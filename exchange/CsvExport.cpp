@@ -31,13 +31,22 @@ void WriteRow(const ExchangeFormat& format, std::string_view record, CsvLineWrit
   csv.EndLine();
 }
 
-// Records by number, in whatever order asked, without holding the file:
-// one read a record, or a block at a time while the numbers run on (a
-// purged file is in name order).
+// Records by number, in whatever order asked. A file of a few megabytes
+// (a full roster) is read whole at once; a larger one is not held: one read
+// a record, or a block at a time while the numbers run on (a purged file is
+// in name order).
 class RecordReader {
  public:
-  explicit RecordReader(const RecordFile& file)
-      : file_(file), length_(file.RecordLength()), block_(kBlockRecords * length_) {}
+  explicit RecordReader(const RecordFile& file) : file_(file), length_(file.RecordLength()) {
+    const std::int64_t total = file.WholeRecords();
+    if (total * static_cast<std::int64_t>(length_) <= kHeldWholeBytes) {
+      block_.resize(static_cast<std::size_t>(total) * length_);
+      first_ = 1;
+      held_ = file_.ReadBlock(1, std::span<char>(block_.data(), block_.size()));
+      return;
+    }
+    block_.resize(kBlockRecords * length_);
+  }
 
   std::string_view Record(std::int64_t n) {
     if (n < first_ || n >= first_ + held_) {
@@ -51,6 +60,7 @@ class RecordReader {
 
  private:
   static constexpr std::size_t kBlockRecords = 64;
+  static constexpr std::int64_t kHeldWholeBytes = 8 << 20;
 
   const RecordFile& file_;
   std::size_t length_;

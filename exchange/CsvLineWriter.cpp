@@ -34,10 +34,17 @@ const std::array<Utf8Of, 256>& Utf8Table() {
 }
 
 bool NeedsQuotes(std::string_view field) {
-  for (char byte : field) {
-    if (byte == ',' || byte == '"') return true;
-  }
-  return false;
+  return std::memchr(field.data(), ',', field.size()) != nullptr ||
+         std::memchr(field.data(), '"', field.size()) != nullptr;
+}
+
+// Whether every byte is printable ASCII, which stands for itself in both
+// sets. Written without an early exit, so that the compiler can test many
+// bytes at once.
+bool AllPlainAscii(std::string_view field) {
+  bool plain = true;
+  for (char byte : field) plain &= static_cast<unsigned char>(byte - ' ') < 0x5F;
+  return plain;
 }
 
 // Writes bytes as UTF-8 at out, which has room for kWidestGlyph bytes
@@ -78,7 +85,12 @@ void CsvLineWriter::Text(std::string_view utf8) {
 
 void CsvLineWriter::Cp437(std::string_view bytes) {
   Separate();
-  std::string& into = NeedsQuotes(bytes) ? quoted_ : buffer_;
+  const bool quotes = NeedsQuotes(bytes);
+  if (!quotes && AllPlainAscii(bytes)) {
+    buffer_.append(bytes);
+    return;
+  }
+  std::string& into = quotes ? quoted_ : buffer_;
   if (&into == &quoted_) quoted_.clear();
   // Room for the widest glyphs (the four table bytes one write copies
   // included), then cut back to what was written.
