@@ -39,11 +39,6 @@ std::unordered_set<std::string> KeysInFile(RecordFile& file, std::int64_t count)
   return keys;
 }
 
-mode_t PermissionsOf(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 ? status.st_mode & 07777 : 0644;
-}
-
 // The new data file: made beside the old one at the first record that is
 // added, holding the old file's whole records and then the new ones; put in
 // the old one's place by one rename once every line has passed. At every
@@ -91,7 +86,7 @@ class NewDataFile {
 
  private:
   void Start() {
-    const mode_t permissions = exists_ ? PermissionsOf(records_.File().Descriptor()) : 0644;
+    const mode_t permissions = exists_ ? PermissionsOf(records_.RealPath()) : 0644;
     CommandSignals::RemoveOnSignal(path_);
     made_ = true;
     writer_.emplace(path_, SequentialWriter::Mode::CreateNew, records_.Io(), permissions);

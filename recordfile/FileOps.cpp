@@ -87,6 +87,11 @@ void SequentialWriter::Close() {
   if (io_.Close(fd) != 0) RaiseFromErrno(path_);
 }
 
+mode_t PermissionsOf(const std::filesystem::path& file) {
+  struct stat status {};
+  return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0644;
+}
+
 void SyncDirectory(const std::filesystem::path& directory, FileIo& io) {
   int fd = io.Open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) RaiseFromErrno(directory);

@@ -53,6 +53,10 @@ class SequentialWriter {
   std::string buffer_;
 };
 
+// A file's permission bits, which a file put in its place keeps; 0644 for
+// a file not there.
+mode_t PermissionsOf(const std::filesystem::path& file);
+
 // Makes a folder's names durable: a created, renamed or removed file.
 void SyncDirectory(const std::filesystem::path& directory, FileIo& io = FileIo::System());
 

@@ -91,12 +91,6 @@ std::optional<std::int64_t> SizeOf(const std::filesystem::path& file) {
   return status.st_size;
 }
 
-// The new data file keeps the old one's permissions.
-mode_t PermissionsOf(const std::filesystem::path& file) {
-  struct stat status {};
-  return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0644;
-}
-
 // DELETED.DTA gets the purged players' lines only together with the swap of
 // the data file (PurgeJournal.h), so that a purge cut short at any instant,
 // and run again, exports each player once.
