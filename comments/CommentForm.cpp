@@ -162,8 +162,8 @@ class CommentForm {
     }
     texts_.nameText = name;
     if (texts_.nameText.empty()) return Refuse("You must enter a player name");
-    if (state_.records.FindByName(PaddedName(texts_.nameText), record_)) {
-      editedNumber_ = state_.records.Index()[state_.records.FoundPosition()].recordNumber;
+    if (int found = state_.records.FindByName(PaddedName(texts_.nameText), record_)) {
+      editedNumber_ = state_.records.RecordNumberAt(found);
       OpenStored();
       ShowDate();
     }

@@ -45,7 +45,7 @@ bool PrintAllRecords(CommentsState& state) {
   Console& console = state.console;
   KeyedRecordFile& records = state.records;
   const int last = records.RecordCount();
-  for (int& position = records.CurrentPosition() = 1; position <= last; ++position) {
+  for (int position = 1; position <= last; ++position) {
     // Read by the entry's own record number: two records with one name are
     // both printed.
     state.texts.nameText = std::string(records.Index()[position].Key());

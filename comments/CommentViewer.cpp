@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CommentForm.h"
-#include "FindText.h"
+#include "FindPrompt.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "ScreenRoutines.h"
@@ -61,15 +61,15 @@ class CommentViewer {
       ShowMessage(console_, "You MUST enter a Player Name or 1");
       return false;
     }
-    if (records_.FindByName(PaddedName(texts_.nameText), record_)) {
-      records_.CurrentPosition() = records_.FoundPosition();
+    if (int found = records_.FindByName(PaddedName(texts_.nameText), record_)) {
+      position_ = found;
       return true;
     }
     if (texts_.nameText != "1") {
       ShowMessage(console_, "That Key Name was not Found");
       return false;
     }
-    records_.CurrentPosition() = 1;
+    position_ = 1;
     return true;
   }
 
@@ -77,7 +77,7 @@ class CommentViewer {
   // record number, so that two records with one name are each met once.
   // False when the index has no such entry (an empty file).
   bool ReadCurrentRecord() {
-    int position = records_.CurrentPosition();
+    const int position = position_;
     if (position < 1 || position > records_.RecordCount()) return false;
     texts_.nameText = std::string(records_.Index()[position].Key());
     records_.ReadAtPosition(position, record_);
@@ -98,20 +98,20 @@ class CommentViewer {
       const std::string& key = console_.LastKey();
       if (key == kEscKey) return;
       if (key == kPgDnKey) {
-        ++records_.CurrentPosition();
+        ++position_;
       } else if (key == kPgUpKey) {
-        --records_.CurrentPosition();
+        --position_;
       } else if (key == "P" && records_.RecordCount() == 0) {
         ShowMessage(console_, "There are no records to print");
       } else if (key == "P") {
-        PrintCommentRecord(state_);
+        PrintCommentRecord(state_, position_);
       } else if (key == "E" && records_.RecordCount() == 0) {
         ShowMessage(console_, "There are no records to edit");
       } else if (key == "E") {
-        records_.CurrentPosition() = EditComments(state_, records_.CurrentPosition());
+        position_ = EditComments(state_, position_);
         ShowTitle(console_, kTitle);
       } else if (key == "F") {
-        FindAndMove(console_, records_, kFindFields);
+        FindAndMove(console_, records_, position_, kFindFields);
       } else {
         ShowMessage(console_, "Press <E>, <P>, <F>, <PgUp>, <PgDn>, or <Esc>");
       }
@@ -127,13 +127,13 @@ class CommentViewer {
     console_.PutText(std::string(76 - kColumn, ' '), true);
     console_.LocateCursor(4, kColumn);
     console_.PutText("    Record Number:", false);
-    console_.PutText(records_.CurrentPosition(), false);
+    console_.PutText(position_, false);
     console_.PutText("of", false);
     console_.PutText(records_.RecordCount(), true);
   }
 
   void Wrap() {
-    int& position = records_.CurrentPosition();
+    int& position = position_;
     if (position > records_.RecordCount()) {
       position = 1;
     } else if (position < 1) {
@@ -148,16 +148,17 @@ class CommentViewer {
   KeyedRecordFile& records_;
   CommentBuffer& record_;
   CommentTexts& texts_;
+  int position_ = 1;  // in the index
 };
 
 }  // namespace
 
 void ViewComments(CommentsState& state) { CommentViewer(state).Run(); }
 
-void PrintCommentRecord(CommentsState& state) {
+void PrintCommentRecord(CommentsState& state, int position) {
   Console& console = state.console;
   ClearRows(console, 21, 23, 1, 80);
-  CenterText(console, 23, "Printing record number" + PlainForm(state.records.CurrentPosition()));
+  CenterText(console, 23, "Printing record number" + PlainForm(position));
   console.Present();
   PrintCommentFields(state.printer, state.commentBuffer, 1);
   state.printer.FinishJob();

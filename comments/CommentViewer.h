@@ -9,7 +9,8 @@ namespace clubdex {
 // record shown.
 void ViewComments(CommentsState& state);
 
-// The record on the printer as 15 lines, with a progress message on row 23.
-void PrintCommentRecord(CommentsState& state);
+// The record at position, in the buffer, on the printer as 15 lines, with a
+// progress message on row 23.
+void PrintCommentRecord(CommentsState& state, int position);
 
 }  // namespace clubdex

@@ -3,10 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include "BlankText.h"
+#include "CodePageLetters.h"
 #include "Csv.h"
 #include "ImportedRecords.h"
 #include "RecordAssembler.h"
-#include "ScreenRoutines.h"
 #include "TextCoding.h"
 
 namespace clubdex {
@@ -22,12 +23,6 @@ std::optional<std::string> Utf16Named(std::string_view csv) {
   if (csv.starts_with("\xFF\xFE")) return "UTF-16LE";
   if (csv.starts_with("\xFE\xFF")) return "UTF-16BE";
   return std::nullopt;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Letters and digits only, in capitals: "Player's Age" and "PLAYERSAGE"

@@ -5,7 +5,7 @@
 #include "ImportedRecords.h"
 #include "NameIndex.h"
 #include "RecordAssembler.h"
-#include "ScreenRoutines.h"
+#include "CodePageLetters.h"
 #include "TextCoding.h"
 
 namespace clubdex {

@@ -4,7 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include "Console.h"
 #include "KeyedRecordFile.h"
 
 namespace clubdex {
@@ -20,10 +19,5 @@ struct FieldSpan {
 // within one of its fields, letters compared in capitals; 0 when none does.
 int NextPositionHolding(const KeyedRecordFile& records, int position, std::string_view text,
                         std::span<const FieldSpan> fields);
-
-// The browsers' F: asks for a text in a box on rows 21-23 and makes the next
-// record holding it the current one, or says that none does. An empty answer
-// changes nothing.
-void FindAndMove(Console& console, KeyedRecordFile& records, std::span<const FieldSpan> fields);
 
 }  // namespace clubdex

@@ -166,24 +166,24 @@ std::string_view KeyedRecordFile::Probe(int position) const {
 // A binary search that stops only on the same name. (A search that also
 // stopped on a key merely containing the name would miss SMITH beside
 // SMITHSON.)
-bool KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) {
-  if (recordCount_ == 0) return false;
+int KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) const {
   if (params_.probeForm == ProbeForm::Trimmed) name = TrimTrailingBlanks(name);
   int low = 1;
   int high = recordCount_;
   while (low <= high) {
-    foundPosition_ = (low + high) / 2;
-    int order = CompareNames(name, Probe(foundPosition_));
-    if (order == 0) break;
+    const int middle = (low + high) / 2;
+    const int order = CompareNames(name, Probe(middle));
+    if (order == 0) {
+      ReadAtPosition(middle, record);
+      return middle;
+    }
     if (order > 0) {
-      low = foundPosition_ + 1;
+      low = middle + 1;
     } else {
-      high = foundPosition_ - 1;
+      high = middle - 1;
     }
   }
-  if (CompareNames(name, Probe(foundPosition_)) != 0) return false;
-  ReadRecord(index_[foundPosition_].recordNumber, record);
-  return true;
+  return 0;
 }
 
 int KeyedRecordFile::NearestPosition(std::string_view name) const {
@@ -201,8 +201,7 @@ int KeyedRecordFile::NearestPosition(std::string_view name) const {
   return low;
 }
 
-void KeyedRecordFile::ReadAtPosition(int position, std::span<char> record) {
-  foundPosition_ = position;
+void KeyedRecordFile::ReadAtPosition(int position, std::span<char> record) const {
   ReadRecord(index_[position].recordNumber, record);
 }
 

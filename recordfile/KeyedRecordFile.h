@@ -42,8 +42,8 @@ struct DataFileFitness {
 // A writer must have the file as its only name; a reader only needs a file.
 enum class FitnessCheck { ForWriting, ForReading };
 
-// A program's data file with its name index and the positions the screens
-// work from. Knows nothing of the screen.
+// A program's data file with its name index, in name order: positions 1 to
+// RecordCount. Knows nothing of the screen.
 class KeyedRecordFile {
  public:
   KeyedRecordFile(const std::filesystem::path& directory, RecordFileParams params,
@@ -98,15 +98,18 @@ class KeyedRecordFile {
   // (CompareNames), small letters beyond ASCII taken as their capitals on
   // both sides, so that MÜLLER finds a MüLLER stored before those capitals
   // were made. In the trimmed form a name's trailing blanks do not count, as
-  // they do not count in the keys it is compared with.
-  bool FindByName(std::string_view name, std::span<char> record);
+  // they do not count in the keys it is compared with. Answers the found
+  // entry's position, its record read into record, or 0 when none has it.
+  int FindByName(std::string_view name, std::span<char> record) const;
   // The first index position whose key is not below name, compared as
   // FindByName compares; RecordCount + 1 when every key is below it.
   int NearestPosition(std::string_view name) const;
-  // Reads the record of the entry at position by its own record number and
-  // makes that position the found one: walking the index this way meets
-  // every record once, even where two records share a name.
-  void ReadAtPosition(int position, std::span<char> record);
+  // Reads the record of the entry at position by its own record number:
+  // walking the index this way meets every record once, even where two
+  // records share a name.
+  void ReadAtPosition(int position, std::span<char> record) const;
+  // The record number of the entry at position.
+  int RecordNumberAt(int position) const { return index_[position].recordNumber; }
   void ReadRecord(int n, std::span<char> record) const { file_.Read(n, record); }
   void WriteRecord(int n, std::span<const char> record) { file_.Write(n, record); }
 
@@ -119,8 +122,6 @@ class KeyedRecordFile {
   int RecordCount() const { return recordCount_; }
   NameIndex& Index() { return index_; }
   const NameIndex& Index() const { return index_; }
-  int& FoundPosition() { return foundPosition_; }
-  int& CurrentPosition() { return currentPosition_; }
 
  private:
   std::string_view Probe(int position) const;
@@ -135,8 +136,6 @@ class KeyedRecordFile {
   NameIndex index_;
   int lockFd_ = -1;
   int recordCount_ = 0;
-  int foundPosition_ = 0;
-  int currentPosition_ = 0;
 };
 
 }  // namespace clubdex

@@ -56,17 +56,6 @@ int CompareKeys(std::string_view a, std::string_view b) { return Collate(a, b, S
 
 int CompareNames(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Names); }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  // Eight blanks at a time first: fields are mostly padding.
-  constexpr std::string_view kEightBlanks = "        ";
-  std::size_t end = text.size();
-  while (end >= kEightBlanks.size() && text.substr(end - kEightBlanks.size(), kEightBlanks.size()) == kEightBlanks) {
-    end -= kEightBlanks.size();
-  }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
-
 void NameIndex::Set(int position, int recordNumber, std::span<const char> record) {
   IndexEntry& entry = (*this)[position];
   entry.recordNumber = static_cast<std::int16_t>(recordNumber);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "BlankText.h"
+
 namespace clubdex {
 
 inline constexpr int kKeyLength = 25;
@@ -36,9 +38,6 @@ int CompareKeys(std::string_view a, std::string_view b);
 // ASCII letters are not made alike: a small ASCII letter sorts after every
 // capital, and names are typed and stored in capitals anyway.
 int CompareNames(std::string_view a, std::string_view b);
-
-// Text without its trailing blanks.
-std::string_view TrimTrailingBlanks(std::string_view text);
 
 // The in-memory index of a record file: positions 1 to count, sorted by key.
 class NameIndex {

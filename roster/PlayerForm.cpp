@@ -42,20 +42,18 @@ class PlayerForm {
     }
   }
 
-  void RunEdit() {
+  int RunEdit(int position) {
     KeyedRecordFile& records = state_.records;
-    const int recordNumber = records.Index()[records.FoundPosition()].recordNumber;
+    const int recordNumber = records.RecordNumberAt(position);
     storedName_ = ReadField(record_, kPlayerName);
     for (;;) {
       EditFields();
       switch (AskEditEnd()) {
         case EditEnd::Save:
           // A new name moves the player in the index: the browser goes on there.
-          records.CurrentPosition() = records.FoundPosition() =
-              StoreInPlaceAndResort(console_, records, recordNumber, record_);
-          return;
+          return StoreInPlaceAndResort(console_, records, recordNumber, record_);
         case EditEnd::Quit:
-          return;
+          return position;
         case EditEnd::GoOn:
           break;
       }
@@ -227,13 +225,10 @@ class PlayerForm {
 
 }  // namespace
 
-void AddEditPlayer(RosterState& state, FormMode mode) {
-  PlayerForm form(state, mode);
-  if (mode == FormMode::Add) {
-    form.RunAdd();
-  } else {
-    form.RunEdit();
-  }
+void AddPlayers(RosterState& state) { PlayerForm(state, FormMode::Add).RunAdd(); }
+
+int EditPlayer(RosterState& state, int position) {
+  return PlayerForm(state, FormMode::Edit).RunEdit(position);
 }
 
 }  // namespace clubdex

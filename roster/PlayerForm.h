@@ -6,11 +6,12 @@ namespace clubdex {
 
 enum class FormMode { Add, Edit };
 
-// The add and edit form. Add: adds one player after another until Esc on
-// the start screen. Edit: edits the shown record (the index entry at the
-// found position), its name too, and returns after one save or cancel. A
-// save writes the record in its own place and makes its index position,
-// which a new name moves, the current and the found one.
-void AddEditPlayer(RosterState& state, FormMode mode);
+// The add form: adds one player after another until Esc on the start screen.
+void AddPlayers(RosterState& state);
+
+// The edit form over the shown record, the index entry at position, its name
+// too; returns after one save or cancel with the record's index position,
+// which a save of a new name moves.
+int EditPlayer(RosterState& state, int position);
 
 }  // namespace clubdex

@@ -48,9 +48,9 @@ void ShowFieldNames(Console& console) {
   }
 }
 
-std::array<std::string, 12> ExportFields(const PlayerBuffer& record, KeyedRecordFile& records) {
+std::array<std::string, 12> ExportFields(const PlayerBuffer& record, std::string_view indexKey) {
   std::array<std::string, 12> texts;
-  texts[0] = TrimTrailingBlanks(records.Index()[records.CurrentPosition()].Key());
+  texts[0] = TrimTrailingBlanks(indexKey);
   for (int field = kStreetAdd; field < kPlayerFieldCount; ++field) {
     texts[field] = ReadField(record, static_cast<PlayerField>(field));
   }

@@ -69,8 +69,8 @@ void BlankPlayerRecord(PlayerBuffer& record);
 void ShowPlayerRecord(Console& console, const PlayerBuffer& record);
 // The eleven field names on rows 5-15, for the add form.
 void ShowFieldNames(Console& console);
-// Twelve texts without trailing blanks: the name from the index entry at the
-// current position, then the other fields and the deletion mark.
-std::array<std::string, 12> ExportFields(const PlayerBuffer& record, KeyedRecordFile& records);
+// Twelve texts without trailing blanks: the name as its index entry holds it
+// (indexKey), then the other fields and the deletion mark.
+std::array<std::string, 12> ExportFields(const PlayerBuffer& record, std::string_view indexKey);
 
 }  // namespace clubdex

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "FindText.h"
+#include "FindPrompt.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "PlayerForm.h"
@@ -63,9 +63,9 @@ class RosterBrowser {
       return false;
     }
     if (name == "1") {
-      records_.CurrentPosition() = 1;
-    } else if (records_.FindByName(name, record_)) {
-      records_.CurrentPosition() = records_.FoundPosition();
+      position_ = 1;
+    } else if (int found = records_.FindByName(name, record_)) {
+      position_ = found;
     } else if (records_.RecordCount() > 0) {
       ShowNearestName(name);
     }
@@ -81,7 +81,7 @@ class RosterBrowser {
     shown.resize(std::min(shown.size(), kMessageWidth - kNotOnRoster.size()));
     ShowMessage(console_, shown + std::string(kNotOnRoster));
     int nearest = records_.NearestPosition(name);
-    records_.CurrentPosition() = nearest > records_.RecordCount() ? 1 : nearest;
+    position_ = nearest > records_.RecordCount() ? 1 : nearest;
   }
 
   void Browse() {
@@ -91,18 +91,18 @@ class RosterBrowser {
       const std::string& key = console_.LastKey();
       if (key == kEscKey) return;
       if (key == kPgDnKey) {
-        ++records_.CurrentPosition();
+        ++position_;
       } else if (key == kPgUpKey) {
-        --records_.CurrentPosition();
+        --position_;
       } else if (key == "P") {
         PrintPlayerRecord();
       } else if (key == "M" || key == "U") {
         SetDeleteMark(key == "M" ? '*' : ' ');
       } else if (key == "E") {
-        AddEditPlayer(state_, FormMode::Edit);
+        position_ = EditPlayer(state_, position_);
         ShowTitle(console_, "  V I E W    P L A Y E R    R E C O R D S  ");
       } else if (key == "F") {
-        FindAndMove(console_, records_, kFindFields);
+        FindAndMove(console_, records_, position_, kFindFields);
       } else {
         ShowMessage(console_, "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>");
       }
@@ -111,7 +111,7 @@ class RosterBrowser {
   }
 
   void Wrap() {
-    int& position = records_.CurrentPosition();
+    int& position = position_;
     if (position > records_.RecordCount()) {
       position = 1;
     } else if (position < 1) {
@@ -121,13 +121,13 @@ class RosterBrowser {
 
   void ShowCurrentRecord() {
     BlankPlayerRecord(record_);
-    records_.ReadAtPosition(records_.CurrentPosition(), record_);
+    records_.ReadAtPosition(position_, record_);
     ShowPlayerRecord(console_, record_);
     console_.LocateCursor(4, 7);
     console_.PutText(std::string(69, ' '), true);
     console_.LocateCursor(4, 7);
     console_.PutText("    Record Number:", false);
-    console_.PutText(records_.CurrentPosition(), false);
+    console_.PutText(position_, false);
     console_.PutText("of", false);
     console_.PutText(records_.RecordCount(), true);
     CenterText(console_, 21, "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind ");
@@ -138,13 +138,13 @@ class RosterBrowser {
   // Stores the mark in the record shown, which the pass has just read.
   void SetDeleteMark(char mark) {
     clubdex::SetDeleteMark(record_, mark);
-    records_.WriteRecord(records_.Index()[records_.FoundPosition()].recordNumber, record_);
+    records_.WriteRecord(records_.RecordNumberAt(position_), record_);
     ShowPlayerRecord(console_, record_);
   }
 
   void PrintPlayerRecord() {
     ClearRows(console_, 21, 23, 1, 80);
-    CenterText(console_, 23, "Printing record number" + PlainForm(records_.CurrentPosition()));
+    CenterText(console_, 23, "Printing record number" + PlainForm(position_));
     console_.Present();
     PrintPlayerLines(state_.printer, record_);
     state_.printer.FinishJob();
@@ -154,6 +154,7 @@ class RosterBrowser {
   Console& console_;
   KeyedRecordFile& records_;
   PlayerBuffer& record_;
+  int position_ = 1;  // in the index
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ bool PrintAllPlayers(RosterState& state) {
   Console& console = state.console;
   KeyedRecordFile& records = state.records;
   const int end = records.RecordCount();
-  for (int& position = records.CurrentPosition() = 1; position <= end; ++position) {
+  for (int position = 1; position <= end; ++position) {
     records.ReadAtPosition(position, state.playerBuffer);
     CenterText(console, 10, "Printing Record number" + PlainForm(position) + " of" +
                                 PlainForm(records.RecordCount()));

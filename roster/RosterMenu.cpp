@@ -18,7 +18,7 @@ constexpr std::string_view kVersionLine = "Clubdex roster version " CLUBDEX_SHOR
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
 MenuDefinition RosterMenuDefinition(RosterState& state) {
-  auto addPlayers = [&state] { AddEditPlayer(state, FormMode::Add); };
+  auto addPlayers = [&state] { AddPlayers(state); };
   auto viewRoster = [&state] { ViewRoster(state); };
   auto printList = [&state] { PrintRosterList(state); };
   auto purge = [&state] { PurgeMarkedRecords(state); };

@@ -116,14 +116,14 @@ class Purge {
     console_.PutText("Putting 0 records in ", false);
     console_.PutText(kDeletedFileName, true);
     const int end = records_.RecordCount();
-    for (int& position = records_.CurrentPosition() = 1; position <= end; ++position) {
+    for (int position = 1; position <= end; ++position) {
       console_.LocateCursor(6, 20);
       console_.PutText("Checking Record Number:", false);
       console_.PutText(position, true);
       console_.PresentIfDue();
       records_.ReadAtPosition(position, state_.playerBuffer);
       if (IsMarkedForDeletion(state_.playerBuffer)) {
-        deleted_->Write(DeletedLine(ExportFields(state_.playerBuffer, records_)));
+        deleted_->Write(DeletedLine(ExportFields(state_.playerBuffer, records_.Index()[position].Key())));
         ShowExportCount(console_, ++exported_);
       } else {
         Keep(state_.playerBuffer);

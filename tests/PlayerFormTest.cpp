@@ -136,7 +136,7 @@ TEST_F(PlayerFormTest, AppendIsSortedIntoTheIndex) {
   TypePlayer({"baker", "", "", "", "", "", "", "", "", "", ""});
   terminal.TypeKeys("Y");
   OpenAndIndex(console, state.records, state.playerBuffer);
-  EXPECT_THROW(AddEditPlayer(state, FormMode::Add), ScriptExhausted);
+  EXPECT_THROW(AddPlayers(state), ScriptExhausted);
   EXPECT_EQ(state.records.RecordCount(), 2);
   EXPECT_EQ(state.records.Index()[1].recordNumber, 2);
   EXPECT_EQ(TrimTrailingBlanks(state.records.Index()[1].Key()), "BAKER");
@@ -354,14 +354,20 @@ TEST_F(PlayerFormTest, NavigationBetweenFields) {
     Console runConsole(run);
     RosterState state(runConsole, RosterOptions{caseDir.Path(), {}});
     OpenAndIndex(runConsole, state.records, state.playerBuffer);
+    int position = 0;
     if (c.mode == FormMode::Add) {
       run.TypeKeys(kEnter);
     } else {
-      ASSERT_TRUE(state.records.FindByName("ZED", state.playerBuffer));
+      position = state.records.FindByName("ZED", state.playerBuffer);
+      ASSERT_NE(position, 0);
       ShowPlayerRecord(runConsole, state.playerBuffer);
     }
     for (const std::string& key : c.keys) run.TypeKeys(key);
-    EXPECT_THROW(AddEditPlayer(state, c.mode), ScriptExhausted);
+    if (c.mode == FormMode::Add) {
+      EXPECT_THROW(AddPlayers(state), ScriptExhausted);
+    } else {
+      EXPECT_THROW(EditPlayer(state, position), ScriptExhausted);
+    }
     EXPECT_EQ(runConsole.Screen().Cursor().row, c.row);
     EXPECT_EQ(runConsole.Screen().At(c.row, 38).background, 7);
   }
@@ -413,11 +419,13 @@ class PlayerEditTest : public PlayerFormTest {
             RecordBytes({"ZED", "5 Oak Ave", "", "", "", "", "", "", "", "", ""}));
     state.emplace(console, options);
     OpenAndIndex(console, state->records, state->playerBuffer);
-    ASSERT_TRUE(state->records.FindByName("ZED", state->playerBuffer));
+    zedPosition = state->records.FindByName("ZED", state->playerBuffer);
+    ASSERT_EQ(zedPosition, 2);
     ShowPlayerRecord(console, state->playerBuffer);
   }
 
   std::optional<RosterState> state;
+  int zedPosition = 0;
 };
 
 TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
@@ -430,7 +438,7 @@ TEST_F(PlayerEditTest, SaveWritesTheFoundRecordInPlace) {
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);  // last field ends the form
   terminal.TypeKeys("s");
-  AddEditPlayer(*state, FormMode::Edit);
+  EditPlayer(*state, zedPosition);
 
   std::string bytes = DataFile();
   EXPECT_EQ(bytes.substr(0, 211), RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}));
@@ -447,13 +455,12 @@ TEST_F(PlayerEditTest, NewNameIsSavedInPlaceAndTheIndexSortedAgain) {
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);
   terminal.TypeKeys("s");
-  AddEditPlayer(*state, FormMode::Edit);
+  EXPECT_EQ(EditPlayer(*state, zedPosition), 1);
   EXPECT_EQ(DataFile(), RecordBytes({"ADAMS", "9 Elm St", "", "", "", "", "", "", "", "", ""}) +
                             RecordBytes({"AARON", "5 Oak Ave", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[1].Key()), "AARON");
   EXPECT_EQ(state->records.Index()[1].recordNumber, 2);
   EXPECT_EQ(TrimTrailingBlanks(state->records.Index()[2].Key()), "ADAMS");
-  EXPECT_EQ(state->records.CurrentPosition(), 1);
 }
 
 // The player's own name, in small letters or with a trailing blank, is no
@@ -465,7 +472,7 @@ TEST_F(PlayerEditTest, OwnNameTypedAgainIsTaken) {
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);
   terminal.TypeKeys("s");
-  AddEditPlayer(*state, FormMode::Edit);
+  EditPlayer(*state, zedPosition);
   EXPECT_EQ(DataFile(), before);
   EXPECT_EQ(terminal.Sounds().size(), 0u);  // no message, no tone
 }
@@ -479,7 +486,7 @@ TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);
   terminal.TypeKeys(kEsc);
-  AddEditPlayer(*state, FormMode::Edit);
+  EditPlayer(*state, zedPosition);
   EXPECT_EQ(DataFile(), before);
   EXPECT_EQ(TrimmedRow(console.Screen(), 2).find("E D I T   T E A M   R E C O R D S") != std::string::npos,
             true);
@@ -488,7 +495,7 @@ TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {
 TEST_F(PlayerEditTest, EndPromptTexts) {
   terminal.TypeKeys(std::string(kPgDnKey));
   terminal.TypeKeys(kEnter);
-  EXPECT_THROW(AddEditPlayer(*state, FormMode::Edit), ScriptExhausted);
+  EXPECT_THROW(EditPlayer(*state, zedPosition), ScriptExhausted);
   const ScreenModel& s = terminal.Presented();
   EXPECT_NE(s.RowText(21).find("Press <S> to save this record as shown"), std::string::npos);
   EXPECT_NE(s.RowText(22).find("Press <Esc> to quit without saving edits"), std::string::npos);

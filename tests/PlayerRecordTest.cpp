@@ -92,22 +92,21 @@ TEST(PlayerExport, NameComesFromTheIndexAndBlanksAreTrimmed) {
   records.Open();
   PlayerBuffer buffer;
   records.LoadIndex(buffer);
-  records.CurrentPosition() = 1;
 
   PlayerBuffer other = Blank();  // the buffer may hold another record
   StoreField(other, kPlayerName, "JONES");
   StoreField(other, kHomePhone, "  555 1234");
   StoreField(other, kDateSignedUp, "1/2/91");
-  std::array<std::string, 12> texts = ExportFields(other, records);
+  std::array<std::string, 12> texts = ExportFields(other, records.Index()[1].Key());
   EXPECT_EQ(texts[0], "ADAMS");
   EXPECT_EQ(texts[1], "");
   EXPECT_EQ(texts[3], "  555 1234");
   EXPECT_EQ(texts[8], "1/2/91");
   EXPECT_EQ(texts[11], "");
   SetDeleteMark(other, '*');
-  EXPECT_EQ(ExportFields(other, records)[11], "*");
+  EXPECT_EQ(ExportFields(other, records.Index()[1].Key())[11], "*");
   SetDeleteMark(other, '#');
-  EXPECT_EQ(ExportFields(other, records)[11], "#");
+  EXPECT_EQ(ExportFields(other, records.Index()[1].Key())[11], "#");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Cp437.h"
 #include "KeyTexts.h"
 #include "RosterFixture.h"
+#include "RosterListing.h"
 
 namespace clubdex {
 namespace {
@@ -68,7 +69,6 @@ TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     OpenThree();
-    state->records.CurrentPosition() = 2;
     LookUp(c.typed);
     terminal.AdvanceClock(1);  // the message is shown while the clock runs
     terminal.TypeKeys("x");
@@ -356,7 +356,10 @@ TEST_F(RosterBrowserTest, EmptyNameAndEmptyFileGiveMessages) {
 
 TEST_F(RosterBrowserTest, NameNotFoundAfterAFullListingShowsTheNearestName) {
   OpenThree();
-  state->records.CurrentPosition() = 4;  // as a full listing leaves it
+  terminal.TypeKeys(kEnter);  // a full listing first
+  terminal.AdvanceClock(1);   // no key while it prints
+  terminal.TypeKeys("k");
+  PrintRosterList(*state);
   LookUp("NOBODY");
   terminal.AdvanceClock(1);  // past the message's tone
   terminal.TypeKeys("x");  // for the message

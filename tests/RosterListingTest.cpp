@@ -51,7 +51,6 @@ TEST_F(RosterListingTest, PrintsHeadingAndOneBlockPerPlayerInNameOrder) {
   EXPECT_EQ(lines[15], "");
   EXPECT_EQ(lines[3 + 26 + 1], std::string(9, ' ') + "            Street Address: 1 Main St" + std::string(16, ' '));
   EXPECT_EQ(PrintedNames(), (std::vector<std::string>{"ADAMS", "JONES", "SMITH"}));
-  EXPECT_EQ(state->records.CurrentPosition(), 4);
   EXPECT_EQ(printer.FinishedJobs(), 1);
   EXPECT_NE(Row(23).find("Press any key to continue..."), std::string::npos);
   EXPECT_NE(Row(10).find("Printing Record number 3 of 3"), std::string::npos);
@@ -86,7 +85,6 @@ TEST_F(RosterListingTest, EscBetweenPlayersStopsBeforeTheNextBlock) {
   terminal.TypeKeys("k");
   PrintRosterList(*state);
   EXPECT_EQ(PrintedNames(), (std::vector<std::string>{"A"}));
-  EXPECT_EQ(state->records.CurrentPosition(), 2);
   EXPECT_NE(Row(16).find("<Esc> pressed...Printing stopped"), std::string::npos);
   EXPECT_NE(Row(10).find("Printing Record number 2 of 5"), std::string::npos);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "BlankText.h"
+
 namespace clubdex {
 
 namespace {
@@ -98,12 +100,6 @@ constexpr int kTitleRow = 2;
 constexpr int kTitleFirstColumn = 19;
 constexpr std::size_t kTitleWidth = 44;
 
-std::string_view WithoutOuterBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Words stand two or more blanks apart and their letters one blank apart.
 std::string ClosedUpLetters(std::string_view text) {
   std::string result;
@@ -123,7 +119,7 @@ std::string ClosedUpLetters(std::string_view text) {
 
 std::string FitTitle(std::string_view title) {
   if (title.size() <= kTitleWidth) return std::string(title);
-  std::string_view trimmed = WithoutOuterBlanks(title);
+  std::string_view trimmed = TrimBlanks(title);
   if (trimmed.size() <= kTitleWidth) return std::string(trimmed);
   std::string closedUp = ClosedUpLetters(trimmed);
   // Cut explicitly: nothing may reach the divider.

@@ -11,7 +11,7 @@
 
 #include "CodePageLetters.h"
 #include "Cp437.h"
-#include "TestSupport.h"
+#include "RecordSupport.h"
 
 namespace clubdex {
 namespace {
@@ -156,8 +156,7 @@ TEST_F(KeyedRecordFileTest, FindByNameIsAnExactBinarySearch) {
     SCOPED_TRACE(c.sought);
     KeyedRecordFile& file = Load(c.names, c.probe);
     std::string record(kLength, '?');
-    EXPECT_EQ(file.FindByName(c.sought, record), c.found);
-    EXPECT_EQ(file.FoundPosition(), c.position);
+    EXPECT_EQ(file.FindByName(c.sought, record), c.found ? c.position : 0);
     if (c.found) {
       EXPECT_EQ(record, MakeRecord(std::string(TrimTrailingBlanks(c.sought)), kLength, '.'));
     } else {
@@ -190,7 +189,7 @@ TEST_F(KeyedRecordFileTest, FindByNameTakesSmallAndCapitalLettersBeyondAsciiAlik
       SCOPED_TRACE(Cp437BytesToUtf8(stored) + " sought as " + Cp437BytesToUtf8(sought));
       KeyedRecordFile& file = Load({"ADAMS", stored, "NUNN", "SMITH", "ZED"}, probe);
       std::string record(kLength, '?');
-      EXPECT_EQ(file.FindByName(sought, record), c.found);
+      EXPECT_EQ(file.FindByName(sought, record) != 0, c.found);
       EXPECT_EQ(record, c.found ? MakeRecord(stored, kLength, '.') : std::string(kLength, '?'));
       // Found or not, the name sought sorts at the stored one: just below it
       // when not found.
@@ -218,8 +217,9 @@ TEST_F(KeyedRecordFileTest, FindByNameFindsEveryKeyTypedInCapitals) {
       std::string sought = UpperCaseLetters(std::string(file.Index()[i].Key()));
       SCOPED_TRACE(Cp437BytesToUtf8(sought));
       if (probe == ProbeForm::Trimmed) sought = std::string(TrimTrailingBlanks(sought));
-      ASSERT_TRUE(file.FindByName(sought, buffer));
-      EXPECT_EQ(CompareNames(file.Index()[file.FoundPosition()].Key(), file.Index()[i].Key()), 0);
+      const int found = file.FindByName(sought, buffer);
+      ASSERT_NE(found, 0);
+      EXPECT_EQ(CompareNames(file.Index()[found].Key(), file.Index()[i].Key()), 0);
       EXPECT_EQ(CompareNames(file.Index()[file.NearestPosition(sought)].Key(), file.Index()[i].Key()), 0);
     }
   }
@@ -227,10 +227,8 @@ TEST_F(KeyedRecordFileTest, FindByNameFindsEveryKeyTypedInCapitals) {
 
 TEST_F(KeyedRecordFileTest, FindByNameOnEmptyIndexChangesNothing) {
   KeyedRecordFile& file = Load({});
-  file.FoundPosition() = 7;
   std::string record(kLength, '?');
-  EXPECT_FALSE(file.FindByName("SMITH", record));
-  EXPECT_EQ(file.FoundPosition(), 7);
+  EXPECT_EQ(file.FindByName("SMITH", record), 0);
   EXPECT_EQ(record, std::string(kLength, '?'));
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "Cp437.h"
-#include "TestSupport.h"
+#include "RecordSupport.h"
 
 namespace clubdex {
 namespace {

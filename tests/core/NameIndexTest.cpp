@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CodePageLetters.h"
-#include "TestSupport.h"
+#include "RecordSupport.h"
 
 namespace clubdex {
 namespace {
