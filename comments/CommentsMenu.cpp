@@ -6,7 +6,6 @@
 #include "CommentForm.h"
 #include "CommentListing.h"
 #include "CommentViewer.h"
-#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -15,7 +14,9 @@ namespace {
 constexpr std::string_view kVersionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION;
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
-MenuDefinition CommentsMenuDefinition(CommentsState& state) {
+}  // namespace
+
+MenuDefinition CommentsMenu(CommentsState& state) {
   auto makeComments = [&state] { MakeComments(state); };
   auto viewComments = [&state] { ViewComments(state); };
   auto printList = [&state] { PrintCommentList(state); };
@@ -48,17 +49,6 @@ MenuDefinition CommentsMenuDefinition(CommentsState& state) {
       .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
       .creditLines = {kVersionLine, kAuthorLine},
   };
-}
-
-}  // namespace
-
-void RunCommentsMenu(CommentsState& state) {
-  MenuDefinition menu = CommentsMenuDefinition(state);
-  MenuHooks hooks{
-      .onDraw = [&state] { state.insertMode = true; },
-      .closeFiles = [&state] { state.records.Release(); },
-  };
-  RunSuiteMenu(state.console, state.programs, menu, hooks);
 }
 
 }  // namespace clubdex

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CommentsProgram.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
-// The comments program's menu; ends the program by a hand-over or the
-// farewell.
-[[noreturn]] void RunCommentsMenu(CommentsState& state);
+// The comments program's main menu: its texts and what each entry does.
+MenuDefinition CommentsMenu(CommentsState& state);
 
 }  // namespace clubdex

@@ -1,9 +1,8 @@
 #include "CommentsProgram.h"
 
+#include "ClubdexVersion.h"
 #include "CommentsMenu.h"
-#include "CommentsStartUp.h"
-#include "FailureReport.h"
-#include "PrinterPorts.h"
+#include "ProgramShell.h"
 #include "SuiteFiles.h"
 
 namespace clubdex {
@@ -19,37 +18,17 @@ RecordFileParams CommentsFileParams() {
   };
 }
 
-namespace {
+CommentsState::CommentsState(Console& console, const ProgramOptions& options)
+    : ProgramState(console, options, CommentsFileParams()) {}
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
-                                                      const CommentsOptions& options) {
-  if (options.printerPort != nullptr) return nullptr;
-  return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
+ProgramIdentity CommentsIdentity(std::span<const CommandLineMode> modes) {
+  return {"ClubdexC", "Clubdex comments: keeps a team manager's dated comments on the players.",
+          CLUBDEX_VERSION, modes};
 }
 
-}  // namespace
-
-CommentsState::CommentsState(Console& console, const CommentsOptions& options)
-    : console(console),
-      ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
-      printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
-      records(options.dataDirectory, CommentsFileParams(),
-              options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
-      programs(options.programDirectories) {}
-
-void RunCommentsProgram(Console& console, const CommentsOptions& options) {
+void RunCommentsProgram(Console& console, const ProgramOptions& options) {
   CommentsState state(console, options);
-  RunWithFailureReport(
-      console, "ClubdexC",
-      [&] {
-        ShowWelcomeAndIndex(state);
-        RunCommentsMenu(state);
-      },
-      [&] {
-        state.records.Release();
-        // A job cut short by a failure or a signal ends with its command.
-        state.printer.AbandonJob();
-      });
+  RunSuiteProgram(state, "ClubdexC", state.commentBuffer, CommentsMenu(state));
 }
 
 }  // namespace clubdex

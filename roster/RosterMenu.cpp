@@ -7,8 +7,6 @@
 #include "RosterBrowser.h"
 #include "RosterListing.h"
 #include "RosterPurge.h"
-#include "ScreenRoutines.h"
-#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -17,7 +15,9 @@ namespace {
 constexpr std::string_view kVersionLine = "Clubdex roster version " CLUBDEX_SHORT_VERSION;
 constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
 
-MenuDefinition RosterMenuDefinition(RosterState& state) {
+}  // namespace
+
+MenuDefinition RosterMenu(RosterState& state) {
   auto addPlayers = [&state] { AddPlayers(state); };
   auto viewRoster = [&state] { ViewRoster(state); };
   auto printList = [&state] { PrintRosterList(state); };
@@ -47,17 +47,6 @@ MenuDefinition RosterMenuDefinition(RosterState& state) {
       .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
       .creditLines = {kVersionLine, kAuthorLine},
   };
-}
-
-}  // namespace
-
-void RunMainMenu(RosterState& state) {
-  MenuDefinition menu = RosterMenuDefinition(state);
-  MenuHooks hooks{
-      .onDraw = [&state] { state.insertMode = true; },
-      .closeFiles = [&state] { state.records.Release(); },
-  };
-  RunSuiteMenu(state.console, state.programs, menu, hooks);
 }
 
 }  // namespace clubdex

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RosterProgram.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
-// The roster program's main menu; ends the program by a hand-over or the
-// farewell.
-[[noreturn]] void RunMainMenu(RosterState& state);
+// The roster program's main menu: its texts and what each entry does.
+MenuDefinition RosterMenu(RosterState& state);
 
 }  // namespace clubdex

@@ -1,10 +1,9 @@
 #include "RosterProgram.h"
 
-#include "FailureReport.h"
-#include "PrinterPorts.h"
-#include "SuiteFiles.h"
+#include "ClubdexVersion.h"
+#include "ProgramShell.h"
 #include "RosterMenu.h"
-#include "RosterStartUp.h"
+#include "SuiteFiles.h"
 
 namespace clubdex {
 
@@ -22,37 +21,17 @@ RecordFileParams RosterFileParams() {
   };
 }
 
-namespace {
+RosterState::RosterState(Console& console, const ProgramOptions& options)
+    : ProgramState(console, options, RosterFileParams()) {}
 
-std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
-                                                      const RosterOptions& options) {
-  if (options.printerPort != nullptr) return nullptr;
-  return std::make_unique<SystemPrinterPort>(terminal, options.dataDirectory);
+ProgramIdentity RosterIdentity(std::span<const CommandLineMode> modes) {
+  return {"ClubdexM", "Clubdex roster: keeps the records of a sports team's players.", CLUBDEX_VERSION,
+          modes};
 }
 
-}  // namespace
-
-RosterState::RosterState(Console& console, const RosterOptions& options)
-    : console(console),
-      ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
-      printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
-      records(options.dataDirectory, RosterFileParams(),
-              options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
-      programs(options.programDirectories) {}
-
-void RunRosterProgram(Console& console, const RosterOptions& options) {
+void RunRosterProgram(Console& console, const ProgramOptions& options) {
   RosterState state(console, options);
-  RunWithFailureReport(
-      console, "ClubdexM",
-      [&] {
-        ShowWelcomeAndIndex(state);
-        RunMainMenu(state);
-      },
-      [&] {
-        state.records.Release();
-        // A job cut short by a failure or a signal ends with its command.
-        state.printer.AbandonJob();
-      });
+  RunSuiteProgram(state, "ClubdexM", state.playerBuffer, RosterMenu(state));
 }
 
 }  // namespace clubdex

@@ -1,50 +1,34 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
-#include <memory>
-#include <vector>
+#include <span>
+#include <string>
 
-#include "Console.h"
-#include "KeyedRecordFile.h"
+#include "CommandLine.h"
 #include "PlayerRecord.h"
-#include "Printer.h"
-#include "ProgramHandOver.h"
+#include "ProgramState.h"
 
 namespace clubdex {
 
 // Parameters of the roster program's data file.
 RecordFileParams RosterFileParams();
 
-struct RosterOptions {
-  std::filesystem::path dataDirectory = ".";
-  // Where the suite's other programs are looked for, in order.
-  std::vector<std::filesystem::path> programDirectories;
-  // Where printing goes; the system printer (see SystemPrinterPort) if null.
-  PrinterPort* printerPort = nullptr;
-  // The file-system calls that change files; the plain system calls if null.
-  FileIo* fileIo = nullptr;
-};
+// The roster program's state for one run.
+struct RosterState : ProgramState {
+  RosterState(Console& console, const ProgramOptions& options);
 
-// The program-wide state of the roster program for one run.
-struct RosterState {
-  RosterState(Console& console, const RosterOptions& options);
-
-  Console& console;
-  std::unique_ptr<PrinterPort> ownPrinterPort;
-  Printer printer;
-  KeyedRecordFile records;
-  SuitePrograms programs;
   PlayerBuffer playerBuffer{};
-  bool insertMode = true;
   // The text last returned by the editor for each field of the player form,
   // kept for the whole run as start texts.
   std::array<std::string, kPlayerFieldCount> lastEntered;
 };
 
+// What --help and --version say of the roster program, with its modes.
+ProgramIdentity RosterIdentity(std::span<const CommandLineMode> modes);
+
 // Runs the roster program from its welcome screen to its end: the farewell,
 // a hand-over, or the failure report. It ends through the terminal's Exit or
 // Exec and does not return normally.
-void RunRosterProgram(Console& console, const RosterOptions& options);
+void RunRosterProgram(Console& console, const ProgramOptions& options);
 
 }  // namespace clubdex

@@ -77,7 +77,7 @@ class CommentFormTest : public ::testing::Test {
 
   TempDir dir;
   CapturedPrinterPort port;
-  CommentsOptions options;
+  ProgramOptions options;
   HeadlessTerminal terminal;
 };
 
@@ -232,7 +232,7 @@ TEST_F(CommentFormTest, NavigationBetweenNameAndLines) {
     TempDir caseDir;
     HeadlessTerminal run;
     Console runConsole(run);
-    CommentsState state(runConsole, CommentsOptions{caseDir.Path(), {}, &port});
+    CommentsState state(runConsole, ProgramOptions{caseDir.Path(), {}, &port});
     OpenAndIndex(runConsole, state.records, state.commentBuffer);
     run.TypeKeys(kEnter);
     run.TypeKeys(kEnter);  // no date

@@ -77,7 +77,7 @@ class CommentListingTest : public ::testing::Test {
 
   TempDir dir;
   CapturedPrinterPort port;
-  CommentsOptions options;
+  ProgramOptions options;
   HeadlessTerminal terminal;
 };
 

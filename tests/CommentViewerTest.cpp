@@ -68,7 +68,7 @@ class CommentViewerTest : public ::testing::Test {
 
   TempDir dir;
   CapturedPrinterPort port;
-  CommentsOptions options;
+  ProgramOptions options;
   std::optional<HeadlessTerminal> run;
 };
 

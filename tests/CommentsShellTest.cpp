@@ -46,7 +46,7 @@ class CommentsShellTest : public ::testing::Test {
   }
 
   TempDir dir;
-  CommentsOptions options;
+  ProgramOptions options;
   std::optional<HeadlessTerminal> run;
 };
 

@@ -170,7 +170,7 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
     TempDir dir;
     const fs::path data = dir / "ClubdexM.Dat";
     c.make(data);
-    RosterOptions options;
+    ProgramOptions options;
     options.dataDirectory = dir.Path();
     CapturedPrinterPort printer;
     options.printerPort = &printer;
@@ -205,7 +205,7 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
 TEST_F(DataFileLinkTest, CommentsProgramRefusesAnUnfitDataFileAlike) {
   fs::create_directory(root / "a" / "ClubdexC.Dat");
   fs::create_symlink("../a/ClubdexC.Dat", root / "b" / "ClubdexC.Dat");
-  CommentsOptions options;
+  ProgramOptions options;
   options.dataDirectory = root / "b";
   CapturedPrinterPort printer;
   options.printerPort = &printer;
@@ -233,7 +233,7 @@ TEST_F(DataFileLinkTest, InUseIsRepeatedOnStandardErrorWithTheRealFile) {
   WriteFileBytes(root / "shared" / "real.dat", PlayerBytes("SMITH"));
   KeyedRecordFile first(root / "a", RosterFileParams());
   ASSERT_TRUE(first.Lock());
-  RosterOptions options;
+  ProgramOptions options;
   options.dataDirectory = root / "b";
   HeadlessTerminal terminal;
   terminal.TypeKeys("k");

@@ -62,7 +62,7 @@ class PlayerFormTest : public ::testing::Test {
   // For a table of cases, each in a folder and terminal of its own.
   static void RunProgramIn(const TempDir& folder, HeadlessTerminal& run) {
     Console runConsole(run);
-    RosterOptions runOptions{folder.Path(), {folder.Path()}};
+    ProgramOptions runOptions{folder.Path(), {folder.Path()}};
     EXPECT_THROW(RunRosterProgram(runConsole, runOptions), ScriptExhausted);
   }
 
@@ -70,7 +70,7 @@ class PlayerFormTest : public ::testing::Test {
   std::string Row(int row) const { return TrimmedRow(terminal.Presented(), row); }
 
   TempDir dir;
-  RosterOptions options;
+  ProgramOptions options;
   HeadlessTerminal terminal;
   Console console{terminal};
 };
@@ -275,7 +275,7 @@ TEST_F(PlayerFormTest, AbandonedEntryIsStoredWholeWhenItsFieldsAreSkipped) {
     TempDir caseDir;
     HeadlessTerminal run;
     Console runConsole(run);
-    RosterOptions runOptions{caseDir.Path(), {caseDir.Path()}};
+    ProgramOptions runOptions{caseDir.Path(), {caseDir.Path()}};
     for (const std::string& key : {std::string(" "), std::string("1"), kEnter}) run.TypeKeys(key);
     for (const std::string& field : kSmith) {
       run.TypeText(field);
@@ -352,7 +352,7 @@ TEST_F(PlayerFormTest, NavigationBetweenFields) {
                             RecordBytes({"ZED", "", "", "", "", "", "", "", "", "", ""}));
     HeadlessTerminal run;
     Console runConsole(run);
-    RosterState state(runConsole, RosterOptions{caseDir.Path(), {}});
+    RosterState state(runConsole, ProgramOptions{caseDir.Path(), {}});
     OpenAndIndex(runConsole, state.records, state.playerBuffer);
     int position = 0;
     if (c.mode == FormMode::Add) {

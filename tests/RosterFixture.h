@@ -64,7 +64,7 @@ class RosterFixture : public ::testing::Test {
   }
 
   TempDir dir;
-  RosterOptions options;
+  ProgramOptions options;
   HeadlessTerminal terminal;
   Console console{terminal};
   CapturedPrinterPort printer;

@@ -44,7 +44,7 @@ class RosterShellTest : public ::testing::Test {
   const ScreenModel& Shown() const { return terminal.Presented(); }
 
   TempDir dir;
-  RosterOptions options;
+  ProgramOptions options;
   HeadlessTerminal terminal;
   Console console{terminal};
 };
@@ -183,7 +183,7 @@ TEST_F(RosterShellTest, FileThatCannotBeStartedIsNotInstalledAndMenuGoesOn) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
     c.make(caseDir / "ClubdexD");
-    RosterOptions caseOptions;
+    ProgramOptions caseOptions;
     caseOptions.dataDirectory = caseDir.Path();
     caseOptions.programDirectories = {caseDir.Path()};
     HeadlessTerminal run;

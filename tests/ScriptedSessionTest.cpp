@@ -198,9 +198,9 @@ std::string Transcript(const std::vector<ProgramRun>& runs) {
     std::string ending = "returned";
     try {
       if (run.program == Program::Roster) {
-        RunRosterProgram(console, RosterOptions{folder.Path(), {folder.Path()}, &printer});
+        RunRosterProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, &printer});
       } else {
-        RunCommentsProgram(console, CommentsOptions{folder.Path(), {folder.Path()}, &printer});
+        RunCommentsProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, &printer});
       }
     } catch (const ScriptExhausted&) {
       ending = "waiting for a key";

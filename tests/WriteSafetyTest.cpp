@@ -72,7 +72,7 @@ void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
   HeadlessTerminal terminal;
   Console console(terminal);
   CapturedPrinterPort printer;
-  RosterOptions options;
+  ProgramOptions options;
   options.dataDirectory = dir;
   options.programDirectories = {dir};
   options.printerPort = &printer;

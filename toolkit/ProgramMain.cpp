@@ -14,7 +14,7 @@
 namespace clubdex {
 
 int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
-                  const std::function<void(Console&, const std::vector<std::filesystem::path>&)>& run) {
+                  const std::function<void(Console&, const ProgramOptions&)>& run) {
   bool onTerminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
   if (auto status = CheckCommandLine(argc, argv, program, onTerminal, std::cout, std::cerr)) {
     return *status;
@@ -29,7 +29,9 @@ int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
   CursesTerminal& terminal = *opened;
   Console console(terminal);
   try {
-    run(console, ProgramSearchDirectories(RunningProgramDirectory(), std::getenv("PATH")));
+    ProgramOptions options;
+    options.programDirectories = ProgramSearchDirectories(RunningProgramDirectory(), std::getenv("PATH"));
+    run(console, options);
   } catch (const std::exception&) {
     // Only a failure inside the failure report itself gets here.
     terminal.Exit(1);

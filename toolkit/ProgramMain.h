@@ -1,11 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
-#include <vector>
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "ProgramState.h"
 
 namespace clubdex {
 
@@ -13,6 +12,6 @@ namespace clubdex {
 // program on the real terminal in the current directory, finding the suite's
 // other programs beside itself and on PATH (see ProgramSearchDirectories).
 int RunOnTerminal(int argc, char** argv, const ProgramIdentity& program,
-                  const std::function<void(Console&, const std::vector<std::filesystem::path>&)>& run);
+                  const std::function<void(Console&, const ProgramOptions&)>& run);
 
 }  // namespace clubdex

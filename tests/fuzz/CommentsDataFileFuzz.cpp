@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TypeViewListAndQuit(terminal);
   Console console(terminal);
   CapturedPrinterPort printer;
-  CommentsOptions options;
+  ProgramOptions options;
   options.dataDirectory = dir;
   options.printerPort = &printer;
   RunToEnd([&] { RunCommentsProgram(console, options); });

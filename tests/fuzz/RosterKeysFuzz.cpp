@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TypeScript(terminal, data, size, kMaxKeys);
   Console console(terminal);
   CapturedPrinterPort printer;
-  RosterOptions options;
+  ProgramOptions options;
   options.dataDirectory = dir;
   options.programDirectories = {dir};
   options.printerPort = &printer;

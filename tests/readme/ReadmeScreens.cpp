@@ -239,9 +239,9 @@ Shown RunScript(const Script& script, Typing typing = Typing::AtOnce) {
   PrinterPort* port = script.printerStops ? static_cast<PrinterPort*>(&stopped) : &captured;
   try {
     if (script.program == Program::Roster) {
-      RunRosterProgram(console, RosterOptions{folder.Path(), {folder.Path()}, port});
+      RunRosterProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
     } else {
-      RunCommentsProgram(console, CommentsOptions{folder.Path(), {folder.Path()}, port});
+      RunCommentsProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
     }
   } catch (const ScriptExhausted&) {
   } catch (const ProgramExited&) {
