@@ -7,6 +7,8 @@
 
 namespace clubdex {
 
+class CursesSession;
+
 // The process's own terminal, through ncursesw: the screen model is drawn in
 // code page 437 glyphs, typed bytes are decoded into PC key texts. Only one
 // may exist at a time. Whatever way the process ends, by its own choice, a
@@ -33,11 +35,9 @@ class CursesTerminal : public Terminal {
   int Exec(const std::string& path) override;
   [[noreturn]] void Exit(int status) override;
 
-  // The curses side, kept out of this header.
-  class Backend;
-
  private:
-  std::unique_ptr<Backend> backend_;
+  // The curses side, kept out of this header.
+  std::unique_ptr<CursesSession> session_;
 };
 
 }  // namespace clubdex
