@@ -1,15 +1,11 @@
 #include "CommentViewer.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
 #include "CommentForm.h"
-#include "FindPrompt.h"
-#include "KeyTexts.h"
-#include "LineInput.h"
+#include "RecordBrowser.h"
 #include "ScreenRoutines.h"
-#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -26,129 +22,69 @@ constexpr std::array<FieldSpan, kShownFields.size()> kFindFields = [] {
   return fields;
 }();
 
-class CommentViewer {
+constexpr RecordBrowser::Texts kTexts{
+    .title = kTitle,
+    .enterLine = "Press <Enter> to view a comment",
+    .commands = "<E>dit    <P>rint    <F>ind ",
+    .wrongKeyMessage = "Press <E>, <P>, <F>, <PgUp>, <PgDn>, or <Esc>",
+    // After the nine characters of the date on row 4, which stays readable
+    // beside it.
+    .numberColumn = 2 + kCommentDateField.width,
+};
+
+class CommentViewer : public RecordBrowser {
  public:
   explicit CommentViewer(CommentsState& state)
-      : state_(state),
-        console_(state.console),
-        records_(state.records),
+      : RecordBrowser(state.console, state.records, kTexts, kFindFields),
+        state_(state),
         record_(state.commentBuffer),
         texts_(state.texts) {}
 
-  void Run() {
-    while (WaitAtStartScreen()) {
-      if (!LookUp()) continue;
-      Browse();
-      return;
-    }
-  }
-
  private:
-  // False when the user goes back to the menu.
-  bool WaitAtStartScreen() {
-    return ShowEnterOrEscScreen(console_, kTitle,
-                                "Press <Enter> to view a comment",
-                                "Press <Esc> to return to Main Menu");
-  }
-
-  // Finds the record asked for; false when there is nothing to browse.
-  bool LookUp() {
-    ClearWorkArea(console_);
-    CenterText(console_, 4, "Enter the Player Name  or enter 1 for first record");
-    console_.LocateCursor(5, 7);
-    texts_.nameText = UpperCaseLetters(ReadLineInFrame(console_, "             PlayerName: "));
-    if (texts_.nameText.empty()) {
-      ShowMessage(console_, "You MUST enter a Player Name or 1");
-      return false;
-    }
-    if (int found = records_.FindByName(PaddedName(texts_.nameText), record_)) {
-      position_ = found;
-      return true;
-    }
+  std::optional<int> LookUp() override {
+    std::optional<std::string> name = AskForName("Enter the Player Name  or enter 1 for first record",
+                                                 "             PlayerName: ",
+                                                 "You MUST enter a Player Name or 1");
+    texts_.nameText = name.value_or("");
+    if (!name) return std::nullopt;
+    if (int found = records_.FindByName(PaddedName(texts_.nameText), record_)) return found;
     if (texts_.nameText != "1") {
       ShowMessage(console_, "That Key Name was not Found");
-      return false;
+      return std::nullopt;
     }
-    position_ = 1;
-    return true;
+    return 1;
   }
 
-  // Reads the record of the index entry at the current position by its own
-  // record number, so that two records with one name are each met once.
-  // False when the index has no such entry (an empty file).
-  bool ReadCurrentRecord() {
-    const int position = position_;
-    if (position < 1 || position > records_.RecordCount()) return false;
+  // Reads the record of the index entry at position by its own record
+  // number, so that two records with one name are each met once. An empty
+  // file has no entry to read: the work area stays blank.
+  void ShowRecord(int position) override {
+    BlankCommentRecord(record_, texts_);
+    if (position < 1 || position > records_.RecordCount()) return;
     texts_.nameText = std::string(records_.Index()[position].Key());
     records_.ReadAtPosition(position, record_);
+    ShowCommentRecord(console_, record_);
+  }
+
+  bool ActOnKey(const std::string& key, int& position) override {
+    if (key == "P" && records_.RecordCount() == 0) {
+      ShowMessage(console_, "There are no records to print");
+    } else if (key == "P") {
+      PrintCommentRecord(state_, position);
+    } else if (key == "E" && records_.RecordCount() == 0) {
+      ShowMessage(console_, "There are no records to edit");
+    } else if (key == "E") {
+      position = EditComments(state_, position);
+      ShowTitle(console_, kTitle);
+    } else {
+      return false;
+    }
     return true;
-  }
-
-  void Browse() {
-    for (;;) {
-      // The record, its number and the commands go out together before the
-      // one key wait, so that the first key pressed acts.
-      BlankCommentRecord(record_, texts_);
-      if (ReadCurrentRecord()) ShowCommentRecord(console_, record_);
-      ShowRecordNumber();
-      CenterText(console_, 21, "<E>dit    <P>rint    <F>ind ");
-      CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
-      CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
-      WaitKey(console_);
-      const std::string& key = console_.LastKey();
-      if (key == kEscKey) return;
-      if (key == kPgDnKey) {
-        ++position_;
-      } else if (key == kPgUpKey) {
-        --position_;
-      } else if (key == "P" && records_.RecordCount() == 0) {
-        ShowMessage(console_, "There are no records to print");
-      } else if (key == "P") {
-        PrintCommentRecord(state_, position_);
-      } else if (key == "E" && records_.RecordCount() == 0) {
-        ShowMessage(console_, "There are no records to edit");
-      } else if (key == "E") {
-        position_ = EditComments(state_, position_);
-        ShowTitle(console_, kTitle);
-      } else if (key == "F") {
-        FindAndMove(console_, records_, position_, kFindFields);
-      } else {
-        ShowMessage(console_, "Press <E>, <P>, <F>, <PgUp>, <PgDn>, or <Esc>");
-      }
-      Wrap();
-    }
-  }
-
-  // Starts after the nine characters of the date on row 4, which stays
-  // readable beside it.
-  void ShowRecordNumber() {
-    constexpr int kColumn = 2 + kCommentDateField.width;
-    console_.LocateCursor(4, kColumn);
-    console_.PutText(std::string(76 - kColumn, ' '), true);
-    console_.LocateCursor(4, kColumn);
-    console_.PutText("    Record Number:", false);
-    console_.PutText(position_, false);
-    console_.PutText("of", false);
-    console_.PutText(records_.RecordCount(), true);
-  }
-
-  void Wrap() {
-    int& position = position_;
-    if (position > records_.RecordCount()) {
-      position = 1;
-    } else if (position < 1) {
-      // An empty file has no last record: the position stays at 1, as PgDn
-      // leaves it.
-      position = std::max(records_.RecordCount(), 1);
-    }
   }
 
   CommentsState& state_;
-  Console& console_;
-  KeyedRecordFile& records_;
   CommentBuffer& record_;
   CommentTexts& texts_;
-  int position_ = 1;  // in the index
 };
 
 }  // namespace
@@ -156,12 +92,8 @@ class CommentViewer {
 void ViewComments(CommentsState& state) { CommentViewer(state).Run(); }
 
 void PrintCommentRecord(CommentsState& state, int position) {
-  Console& console = state.console;
-  ClearRows(console, 21, 23, 1, 80);
-  CenterText(console, 23, "Printing record number" + PlainForm(position));
-  console.Present();
-  PrintCommentFields(state.printer, state.commentBuffer, 1);
-  state.printer.FinishJob();
+  PrintShownRecord(state.console, state.printer, position,
+                   [&state] { PrintCommentFields(state.printer, state.commentBuffer, 1); });
 }
 
 }  // namespace clubdex

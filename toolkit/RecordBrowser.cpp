@@ -1,0 +1,89 @@
+#include "RecordBrowser.h"
+
+#include <algorithm>
+
+#include "FindPrompt.h"
+#include "KeyTexts.h"
+#include "LineInput.h"
+#include "ScreenRoutines.h"
+#include "SuiteShell.h"
+
+namespace clubdex {
+
+RecordBrowser::RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
+                             std::span<const FieldSpan> findFields)
+    : console_(console), records_(records), texts_(texts), findFields_(findFields) {}
+
+void RecordBrowser::Run() {
+  while (ShowEnterOrEscScreen(console_, texts_.title, texts_.enterLine,
+                              "Press <Esc> to return to Main Menu")) {
+    if (std::optional<int> position = LookUp()) {
+      Browse(*position);
+      return;
+    }
+  }
+}
+
+std::optional<std::string> RecordBrowser::AskForName(std::string_view askLine, std::string_view prompt,
+                                                     std::string_view emptyMessage) {
+  ClearWorkArea(console_);
+  CenterText(console_, 4, askLine);
+  console_.LocateCursor(5, 7);
+  std::string name = UpperCaseLetters(ReadLineInFrame(console_, prompt));
+  if (!name.empty()) return name;
+  ShowMessage(console_, emptyMessage);
+  return std::nullopt;
+}
+
+// The record, its number and the commands go out together before the one
+// key wait, so that the first key pressed acts.
+void RecordBrowser::Browse(int position) {
+  for (;;) {
+    ShowRecord(position);
+    ShowRecordNumber(position);
+    CenterText(console_, 21, texts_.commands);
+    CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
+    CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
+    WaitKey(console_);
+    const std::string& key = console_.LastKey();
+    if (key == kEscKey) return;
+    if (key == kPgDnKey) {
+      ++position;
+    } else if (key == kPgUpKey) {
+      --position;
+    } else if (key == "F") {
+      FindAndMove(console_, records_, position, findFields_);
+    } else if (!ActOnKey(key, position)) {
+      ShowMessage(console_, texts_.wrongKeyMessage);
+    }
+    position = Wrapped(position);
+  }
+}
+
+void RecordBrowser::ShowRecordNumber(int position) {
+  const int column = texts_.numberColumn;
+  console_.LocateCursor(4, column);
+  console_.PutText(std::string(76 - column, ' '), true);
+  console_.LocateCursor(4, column);
+  console_.PutText("    Record Number:", false);
+  console_.PutText(position, false);
+  console_.PutText("of", false);
+  console_.PutText(records_.RecordCount(), true);
+}
+
+int RecordBrowser::Wrapped(int position) const {
+  if (position > records_.RecordCount()) return 1;
+  if (position < 1) return std::max(records_.RecordCount(), 1);
+  return position;
+}
+
+void PrintShownRecord(Console& console, Printer& printer, int position,
+                      const std::function<void()>& printLines) {
+  ClearRows(console, 21, 23, 1, 80);
+  CenterText(console, 23, "Printing record number" + PlainForm(position));
+  console.Present();
+  printLines();
+  printer.FinishJob();
+}
+
+}  // namespace clubdex

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Console.h"
+#include "FindText.h"
+#include "KeyedRecordFile.h"
+#include "Printer.h"
+
+namespace clubdex {
+
+// The browsers of both programs: a start screen, a look-up by name, then one
+// record at a time in name order, PgUp and PgDn wrapping round, F finding a
+// text, Esc back to the menu. Each program says what it shows and adds its
+// own keys.
+class RecordBrowser {
+ public:
+  struct Texts {
+    std::string_view title;            // of the start screen
+    std::string_view enterLine;        // what Enter does there
+    std::string_view commands;         // row 21 while a record is shown
+    std::string_view wrongKeyMessage;  // for any other key
+    int numberColumn;                  // of "Record Number:" on row 4
+  };
+
+  RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
+                std::span<const FieldSpan> findFields);
+  virtual ~RecordBrowser() = default;
+  RecordBrowser(const RecordBrowser&) = delete;
+  RecordBrowser& operator=(const RecordBrowser&) = delete;
+
+  // Until the user leaves the start screen or the records with Esc.
+  void Run();
+
+ protected:
+  // Asks for the name to start at; the position, or nothing once a message
+  // has said why there is none, and the start screen comes again.
+  virtual std::optional<int> LookUp() = 0;
+  // Reads the record at position and shows it in the work area.
+  virtual void ShowRecord(int position) = 0;
+  // Acts on a key of the program's own; false when it is not one.
+  virtual bool ActOnKey(const std::string& key, int& position) = 0;
+
+  // The look-up's question on rows 4 and 5: the name typed, in capitals, or
+  // nothing when none was typed, which emptyMessage then says.
+  std::optional<std::string> AskForName(std::string_view askLine, std::string_view prompt,
+                                        std::string_view emptyMessage);
+
+  Console& console_;
+  const KeyedRecordFile& records_;
+
+ private:
+  void Browse(int position);
+  void ShowRecordNumber(int position);
+  // PgDn past the last record goes to the first and PgUp before the first to
+  // the last; an empty file stays at 1.
+  int Wrapped(int position) const;
+
+  Texts texts_;
+  std::span<const FieldSpan> findFields_;
+};
+
+// P on a shown record: the progress on row 23, then printLines and the end
+// of the print job.
+void PrintShownRecord(Console& console, Printer& printer, int position,
+                      const std::function<void()>& printLines);
+
+}  // namespace clubdex
