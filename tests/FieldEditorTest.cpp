@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HeadlessTerminal.h"
@@ -300,15 +302,37 @@ TEST_F(FieldEditorTest, LeavesTheClockAlone) {
   EXPECT_EQ(testing::TrimmedRow(console.Screen(), 2), "");
 }
 
-TEST_F(FieldEditorTest, HelpRowsByteForByte) {
+// Each key at the column where the user reads it, blanks between; the help
+// clears rows 21 to 23 up to column 79, and only row 22 reaches column 80.
+TEST_F(FieldEditorTest, HelpRowsShowTheKeysInTheirColumns) {
+  struct Entry {
+    int row;
+    int column;
+    std::u32string_view shown;
+  };
+  const Entry entries[] = {
+      {21, 1, U"<↑> Previous"},
+      {21, 19, U"<↓> or <Enter> Next"},
+      {21, 44, U"<Home> Left end"},
+      {21, 65, U"<End> Right end"},
+      {22, 1, U"<PgUp> Top"},
+      {22, 16, U"<PgDn> Bot"},
+      // The left and right arrows, and Backspace's key cap: a triangle and a dash.
+      {22, 31, U"<Ins>, <Del>, <←>, <→>, and <◄-> function normally"},
+  };
+  std::map<int, std::u32string> expected;
+  for (int row = 21; row <= 23; ++row) expected[row] = std::u32string(79, U' ') + U"#";
+  for (const Entry& entry : entries) {
+    expected[entry.row].replace(entry.column - 1, entry.shown.size(), entry.shown);
+  }
+
   for (int row = 20; row <= 23; ++row) PrepareRow(row);
   ShowEditKeysHelp(console);
   const ScreenModel& screen = console.Screen();
-  EXPECT_EQ(screen.RowText(21),
-            "<\x18> Previous      <\x19> or <Enter> Next      <Home> Left end      <End> Right end#");
-  EXPECT_EQ(screen.RowText(22),
-            "<PgUp> Top     <PgDn> Bot     <Ins>, <Del>, <\x1B>, <\x1A>, and <\x11-> function normally");
-  EXPECT_EQ(screen.RowText(23), std::string(79, ' ') + "#");
+  for (const auto& [row, glyphs] : expected) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(screen.RowText(row), testing::Cp437(glyphs));
+  }
   EXPECT_EQ(screen.RowText(20), std::string(80, '#'));
   EXPECT_EQ(console.CursorRow(), 23);
   EXPECT_EQ(console.CursorColumn(), 1);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
+#include "Cp437.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "TestSupport.h"
@@ -94,21 +96,44 @@ TEST_F(ScreenRoutinesTest, DrawBoxStylesAndTripleFrame) {
   EXPECT_EQ(RowSpan(console.Screen(), 12, 21, 60), std::string(40, ' '));
 }
 
-TEST_F(ScreenRoutinesTest, TitleBannerLayout) {
+// Where a double-line glyph reaches: up, down, left, right.
+std::string DoubleLineReach(char32_t glyph) {
+  static const std::map<char32_t, std::string> kReach{
+      {U'═', "LR"},  {U'║', "UD"},  {U'╔', "DR"},  {U'╗', "DL"},
+      {U'╚', "UR"},  {U'╝', "UL"},  {U'╠', "UDR"}, {U'╣', "UDL"},
+      {U'╦', "DLR"}, {U'╩', "ULR"}, {U'╬', "UDLR"},
+  };
+  auto found = kReach.find(glyph);
+  return found != kReach.end() ? found->second : "no double line";
+}
+
+// Double lines frame rows 1 to 20; row 3 closes the header, whose row 2 has
+// walls at columns 18 and 63 round the title panel, between the date panel
+// (columns 2-17) and the time panel (64-79). Each line's glyph reaches just
+// the lines beside it, so they join with no gap and no loose end, and every
+// other cell is blank.
+TEST_F(ScreenRoutinesTest, TitleBannerFramesItsPanelsInJoinedDoubleLines) {
+  auto isLine = [](int row, int column) {
+    if (row < 1 || row > 20 || column < 1 || column > kScreenColumns) return false;
+    return row == 1 || row == 3 || row == 20 || column == 1 || column == kScreenColumns ||
+           (row == 2 && (column == 18 || column == 63));
+  };
   DrawTitleBanner(console);
-  const ScreenModel& screen = console.Screen();
-  std::string top = std::string("\xC9") + std::string(16, '\xCD') + "\xCB" + std::string(44, '\xCD') +
-                    "\xCB" + std::string(16, '\xCD') + "\xBB";
-  EXPECT_EQ(screen.RowText(1), top);
-  std::string divider = std::string("\xCC") + std::string(16, '\xCD') + "\xCA" +
-                        std::string(44, '\xCD') + "\xCA" + std::string(16, '\xCD') + "\xB9";
-  EXPECT_EQ(screen.RowText(3), divider);
-  std::string panels = std::string("\xBA") + std::string(16, ' ') + "\xBA" + std::string(44, ' ') +
-                       "\xBA" + std::string(16, ' ') + "\xBA";
-  EXPECT_EQ(screen.RowText(2), panels);
-  EXPECT_EQ(screen.RowText(19), "\xBA" + std::string(78, ' ') + "\xBA");
-  EXPECT_EQ(screen.RowText(20), "\xC8" + std::string(78, '\xCD') + "\xBC");
-  EXPECT_EQ(TrimmedRow(screen, 21), "");
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const unsigned char code = CodeAt(row, column);
+      if (!isLine(row, column)) {
+        EXPECT_EQ(code, ' ') << row << "," << column;
+        continue;
+      }
+      std::string reach;
+      if (isLine(row - 1, column)) reach += 'U';
+      if (isLine(row + 1, column)) reach += 'D';
+      if (isLine(row, column - 1)) reach += 'L';
+      if (isLine(row, column + 1)) reach += 'R';
+      EXPECT_EQ(DoubleLineReach(Cp437ToUnicode(code)), reach) << row << "," << column;
+    }
+  }
 }
 
 // Every title of both programs, written over a panel full of an earlier

@@ -3,50 +3,50 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "EditBuffer.h"
+#include "EditCursor.h"
 #include "ScreenRoutines.h"
 
 namespace clubdex {
 
 namespace {
 
-// One-character codes the editor acts on. Left, Right, Ins and Del arrive
-// either as their own scan codes or as the WordStar control keys.
-constexpr int kCodeMoved = 0;  // Home or End has already set the edit point
-constexpr int kCodeOtherKey = 1;
-constexpr int kCodeRight = 4;      // Ctrl+D
-constexpr int kCodeDelete = 7;     // Ctrl+G
-constexpr int kCodeBackspace = 8;
+// One-character codes the editor acts on.
 constexpr int kCodeTab = 9;
 constexpr int kCodeEnter = 13;
-constexpr int kCodeLeft = 19;      // Ctrl+S
-constexpr int kCodeInsert = 22;    // Ctrl+V
 constexpr int kCodeEscape = 27;
 constexpr int kCodeDoubleQuote = 34;
-constexpr int kCodeCtrlBackspace = 127;
 
-constexpr unsigned char kScanHome = 71;
-constexpr unsigned char kScanEnd = 79;
-
-struct ScanCodeKey {
-  unsigned char scanCode;
-  int code;
+struct KeyForCode {
+  unsigned char code;
+  EditKey key;
 };
 
-constexpr std::array<ScanCodeKey, 4> kTranslatedKeys{{
-    {75, kCodeLeft},
-    {77, kCodeRight},
-    {82, kCodeInsert},
-    {83, kCodeDelete},
+// Left, Right, Ins and Del arrive either as their own scan codes or as the
+// WordStar control keys.
+constexpr std::array<KeyForCode, 6> kControlCodeKeys{{
+    {4, EditKey::kRight},          // Ctrl+D
+    {7, EditKey::kDelete},         // Ctrl+G
+    {8, EditKey::kBackspace},
+    {19, EditKey::kLeft},          // Ctrl+S
+    {22, EditKey::kToggleInsert},  // Ctrl+V
+    {127, EditKey::kBackspace},    // Ctrl+Backspace
+}};
+
+constexpr std::array<KeyForCode, 6> kScanCodeKeys{{
+    {71, EditKey::kHome},
+    {75, EditKey::kLeft},
+    {77, EditKey::kRight},
+    {79, EditKey::kEnd},
+    {82, EditKey::kToggleInsert},
+    {83, EditKey::kDelete},
 }};
 
 // These keys leave the field; the scan code itself is the ExitKey.
 constexpr std::array<unsigned char, 4> kLeavingScanCodes{kExitPgDn, kExitPgUp, kExitUp, kExitDown};
-
-constexpr int kInsertCursorStart = 11;    // low bar
-constexpr int kOverwriteCursorStart = 0;  // block
-constexpr int kCursorStop = 13;
 
 // The help rows with the arrow glyphs of code page 437: 24 up, 25 down,
 // 27 left, 26 right, 17 the triangle of the Backspace key.
@@ -55,7 +55,11 @@ constexpr std::string_view kHelpRow21 =
 constexpr std::string_view kHelpRow22 =
     "<PgUp> Top     <PgDn> Bot     <Ins>, <Del>, <\x1B>, <\x1A>, and <\x11-> function normally";
 
-int CursorStartFor(bool insertMode) { return insertMode ? kInsertCursorStart : kOverwriteCursorStart; }
+std::optional<EditKey> KeyFor(std::span<const KeyForCode> table, unsigned char code) {
+  auto found = std::ranges::find(table, code, &KeyForCode::code);
+  if (found == table.end()) return std::nullopt;
+  return found->key;
+}
 
 class FieldEdit {
  public:
@@ -63,11 +67,10 @@ class FieldEdit {
       : console_(console),
         insertMode_(insertMode),
         original_(text),
-        work_(text),
+        buffer_(text, static_cast<std::size_t>(std::max(width, 0)), insertMode),
         width_(width),
         row_(console.CursorRow()),
-        column_(console.CursorColumn()),
-        position_(static_cast<int>(text.size())) {}
+        column_(console.CursorColumn()) {}
 
   // Edits until a leaving key; returns the ExitKey and the final text.
   int Run(std::string& text) {
@@ -76,7 +79,7 @@ class FieldEdit {
       std::optional<int> exitKey = Act(NextKey());
       if (exitKey) {
         Leave();
-        text = work_;
+        text = buffer_.Text();
         return *exitKey;
       }
       Redraw();
@@ -84,17 +87,16 @@ class FieldEdit {
   }
 
  private:
-  int Length() const { return static_cast<int>(work_.size()); }
-
   // The callers never pass a text longer than the field, so the padding is
   // never negative; a longer text is shown whole rather than cut.
   std::string FieldImage() const {
-    return work_ + std::string(std::max(0, width_ - Length()), ' ');
+    const std::string& text = buffer_.Text();
+    return text + std::string(std::max(0, width_ - static_cast<int>(text.size())), ' ');
   }
 
   void DrawOnEntry() {
     console_.LocateCursor(row_, column_);
-    console_.SetCursorShape(true, CursorStartFor(insertMode_), kCursorStop);
+    SetEditCursor(console_, true, buffer_.InsertMode());
     console_.SetColor(0, 7);
     console_.PutText(FieldImage(), false);
     console_.LocateCursor(row_, column_);
@@ -105,7 +107,7 @@ class FieldEdit {
     console_.LocateCursor(std::nullopt, column_);
     console_.SetCursorShape(false);
     console_.PutText(FieldImage(), false);
-    console_.LocateCursor(std::nullopt, column_ + position_);
+    console_.LocateCursor(std::nullopt, column_ + static_cast<int>(buffer_.Point()));
     console_.SetCursorShape(true);
     firstKey_ = false;
   }
@@ -133,108 +135,69 @@ class FieldEdit {
 
     auto scanCode = static_cast<unsigned char>(key.size() > 1 ? key[1] : 0);
     if (std::ranges::find(kLeavingScanCodes, scanCode) != kLeavingScanCodes.end()) return scanCode;
-    if (scanCode == kScanHome) {
-      position_ = 0;
-      return ActOnCode(kCodeMoved);
+    if (std::optional<EditKey> editKey = KeyFor(kScanCodeKeys, scanCode)) {
+      Edit(*editKey);
+    } else {
+      console_.Beep();
     }
-    if (scanCode == kScanEnd) {
-      position_ = Length();
-      return ActOnCode(kCodeMoved);
+    return std::nullopt;
+  }
+
+  std::optional<int> ActOnCode(unsigned char code) {
+    switch (code) {
+      case kCodeEnter:
+        return kExitDone;
+      case kCodeEscape:
+        buffer_.Assign(original_);
+        return kExitDone;
+      case kCodeTab:
+        Reset();
+        console_.Beep();
+        return std::nullopt;
+      case kCodeDoubleQuote:
+        // Refused: the purge writes fields between double quotes without escaping.
+        console_.Beep();
+        return std::nullopt;
     }
-    auto translated = std::ranges::find(kTranslatedKeys, scanCode, &ScanCodeKey::scanCode);
-    return ActOnCode(translated != kTranslatedKeys.end() ? translated->code : kCodeOtherKey);
+    if (std::optional<EditKey> editKey = KeyFor(kControlCodeKeys, code)) {
+      Edit(*editKey);
+    } else if (code < 32) {
+      console_.Beep();
+    } else {
+      EnterCharacter(static_cast<char>(code));
+    }
+    return std::nullopt;
   }
 
   // Up to the first redraw the edit point is at the end of the text while
   // the cursor shows the first cell; an editing key first moves it there.
   void Reset() {
-    if (firstKey_) position_ = 0;
+    if (firstKey_) buffer_.Press(EditKey::kHome);
   }
 
-  std::optional<int> ActOnCode(int code) {
-    switch (code) {
-      case kCodeMoved:
-        break;
-      case kCodeEnter:
-        return kExitDone;
-      case kCodeTab:
-        Reset();
-        console_.Beep();
-        break;
-      case kCodeEscape:
-        work_ = original_;
-        return kExitDone;
-      case kCodeLeft:
-        Reset();
-        if (position_ > 0) {
-          --position_;
-        } else {
-          console_.Beep();
-        }
-        break;
-      case kCodeRight:
-        Reset();
-        if (position_ < Length()) {
-          ++position_;
-        } else {
-          console_.Beep();
-        }
-        break;
-      case kCodeDelete:
-        Reset();
-        if (position_ < Length()) {
-          work_.erase(position_, 1);
-        } else {
-          console_.Beep();
-        }
-        break;
-      case kCodeBackspace:
-      case kCodeCtrlBackspace:
-        Reset();
-        if (position_ > 0) work_.erase(--position_, 1);
-        break;
-      case kCodeInsert:
-        Reset();
-        insertMode_ = !insertMode_;
-        console_.SetCursorShape(std::nullopt, CursorStartFor(insertMode_), kCursorStop);
-        break;
-      case kCodeDoubleQuote:
-        // Refused: the purge writes fields between double quotes without escaping.
-        console_.Beep();
-        break;
-      default:
-        if (code < 32) {
-          console_.Beep();
-        } else {
-          EnterCharacter(static_cast<char>(code));
-        }
-        break;
+  // Backspace at the first cell is the one refused key without the bell.
+  void Edit(EditKey key) {
+    Reset();
+    if (!buffer_.Press(key) && key != EditKey::kBackspace) console_.Beep();
+    if (key == EditKey::kToggleInsert) {
+      insertMode_ = buffer_.InsertMode();
+      SetEditCursor(console_, std::nullopt, insertMode_);
     }
-    return std::nullopt;
   }
 
+  // The first character replaces the whole field.
   void EnterCharacter(char character) {
-    if (firstKey_) {
-      work_.clear();
-      position_ = 0;
-    }
-    if (!insertMode_ && position_ < Length()) {
-      work_[position_++] = character;
-    } else if (Length() < width_) {
-      work_.insert(work_.begin() + position_++, character);
-    } else {
-      console_.Beep();
-    }
+    if (firstKey_) buffer_.Assign("");
+    if (!buffer_.Type(character)) console_.Beep();
   }
 
   Console& console_;
   bool& insertMode_;
   const std::string original_;
-  std::string work_;
+  EditBuffer buffer_;
   const int width_;
   const int row_;
   const int column_;
-  int position_;
   bool firstKey_ = true;
 };
 

@@ -1,9 +1,12 @@
 #include "LineInput.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
+#include "EditBuffer.h"
+#include "EditCursor.h"
 #include "Failure.h"
 #include "KeyTexts.h"
 #include "ScreenModel.h"
@@ -18,24 +21,31 @@ constexpr int kLastFrameColumn = 79;  // column 80 holds the frame's right edge
 constexpr int kRedoRow = 22;
 constexpr int kTabWidth = 8;
 constexpr char kCtrlC = 3;
-constexpr std::string_view kCtrlLeftKey{"\0\x73", 2};
-constexpr std::string_view kCtrlRightKey{"\0\x74", 2};
-constexpr std::string_view kCtrlEndKey{"\0\x75", 2};
-// The same shapes as the field editor: block for overwrite, low bar for insert.
-constexpr int kOverwriteStartLine = 0;
-constexpr int kInsertStartLine = 11;
-constexpr int kCursorStopLine = 13;
+constexpr char kCtrlBackspace = 127;
 
-bool IsWordCharacter(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+struct KeyForScanCode {
+  std::string_view key;
+  EditKey editKey;
+};
+
+// Right is not here: past the end of the line it types a blank.
+constexpr std::array<KeyForScanCode, 8> kScanCodeKeys{{
+    {kLeftKey, EditKey::kLeft},
+    {kHomeKey, EditKey::kHome},
+    {kEndKey, EditKey::kEnd},
+    {{"\0\x73", 2}, EditKey::kWordLeft},     // Ctrl+Left
+    {{"\0\x74", 2}, EditKey::kWordRight},    // Ctrl+Right
+    {{"\0\x75", 2}, EditKey::kDeleteToEnd},  // Ctrl+End
+    {kInsKey, EditKey::kToggleInsert},
+    {kDelKey, EditKey::kDelete},
+}};
 
 // The typed line on the screen. Cells are counted from row 1, column 1 as
 // one run, so the text may wrap past column 80 onto the following rows.
 class LineEditor {
  public:
   LineEditor(Console& console, std::size_t maxLength = kMaxLineLength)
-      : console_(console), maxLength_(maxLength) {
+      : console_(console), buffer_("", maxLength, false) {
     const ScreenModel& screen = console.Screen();
     startsAfterWrap_ = screen.PastEnd();
     start_ = CellIndex(screen.Cursor().row, screen.Cursor().column) + (startsAfterWrap_ ? 1 : 0);
@@ -53,11 +63,12 @@ class LineEditor {
     }
     // The line end goes out from the row of the last written cell, so a text
     // that ends on column 80 moves down one row only, as PutText does.
-    int lastCell = !text_.empty() ? start_ + static_cast<int>(text_.size()) - 1
-                                  : start_ - (startsAfterWrap_ ? 1 : 0);
+    const std::string& text = buffer_.Text();
+    int lastCell = !text.empty() ? start_ + static_cast<int>(text.size()) - 1
+                                 : start_ - (startsAfterWrap_ ? 1 : 0);
     console_.LocateCursor(RowOf(lastCell), 1);
     console_.PutText("", true);
-    return text_;
+    return text;
   }
 
  private:
@@ -80,60 +91,32 @@ class LineEditor {
     }
     auto code = static_cast<unsigned char>(key[0]);
     if (key == kBackspaceKey) {
-      if (position_ > 0) text_.erase(--position_, 1);
+      buffer_.Press(EditKey::kBackspace);
     } else if (key == kEscKey) {
-      text_.clear();
-      position_ = 0;
+      buffer_.Assign("");
     } else if (key == kTabKey) {
-      Insert(std::string(kTabWidth - position_ % kTabWidth, ' '));
-    } else if (code >= 32 && code != 127) {  // 127 is Ctrl+Backspace, not a character
-      Enter(key[0]);
+      Insert(std::string(kTabWidth - buffer_.Point() % kTabWidth, ' '));
+    } else if (code >= 32 && code != kCtrlBackspace) {
+      Type(key[0]);
     }
   }
 
   void ActOnScanCode(const std::string& key) {
-    if (key == kLeftKey) {
-      if (position_ > 0) --position_;
-    } else if (key == kRightKey) {
-      if (position_ < text_.size()) {
-        ++position_;
-      } else {
-        Enter(' ');
-      }
-    } else if (key == kHomeKey) {
-      position_ = 0;
-    } else if (key == kEndKey) {
-      position_ = text_.size();
-    } else if (key == kCtrlLeftKey) {
-      while (position_ > 0 && !IsWordCharacter(text_[position_ - 1])) --position_;
-      while (position_ > 0 && IsWordCharacter(text_[position_ - 1])) --position_;
-    } else if (key == kCtrlRightKey) {
-      while (position_ < text_.size() && IsWordCharacter(text_[position_])) ++position_;
-      while (position_ < text_.size() && !IsWordCharacter(text_[position_])) ++position_;
-    } else if (key == kInsKey) {
-      insertMode_ = !insertMode_;
-    } else if (key == kDelKey) {
-      if (position_ < text_.size()) text_.erase(position_, 1);
-    } else if (key == kCtrlEndKey) {
-      text_.erase(position_);
-    }
-  }
-
-  void Enter(char c) {
-    if (insertMode_ || position_ == text_.size()) {
-      Insert(std::string(1, c));
-    } else {
-      text_[position_++] = c;
-    }
-  }
-
-  void Insert(const std::string& characters) {
-    if (text_.size() + characters.size() > maxLength_) {
-      console_.Beep();
+    if (key == kRightKey) {
+      if (!buffer_.Press(EditKey::kRight)) Type(' ');
       return;
     }
-    text_.insert(position_, characters);
-    position_ += characters.size();
+    auto found = std::ranges::find(kScanCodeKeys, key, &KeyForScanCode::key);
+    if (found != kScanCodeKeys.end()) buffer_.Press(found->editKey);
+  }
+
+  // The line's limit rings the bell; no other key does.
+  void Type(char c) {
+    if (!buffer_.Type(c)) console_.Beep();
+  }
+
+  void Insert(std::string_view characters) {
+    if (!buffer_.Insert(characters)) console_.Beep();
   }
 
   // Writes the text over what was shown before, blanking cells it no longer
@@ -141,20 +124,19 @@ class LineEditor {
   void Redraw() {
     MakeRoomForCursor();
     console_.LocateCursor(RowOf(start_), ColumnOf(start_));
-    std::string shown = text_;
+    std::string shown = buffer_.Text();
     if (shownLength_ > shown.size()) shown.resize(shownLength_, ' ');
     console_.PutText(shown, false);
-    shownLength_ = text_.size();
-    int cursor = start_ + static_cast<int>(position_);
+    shownLength_ = buffer_.Text().size();
+    int cursor = start_ + static_cast<int>(buffer_.Point());
     console_.LocateCursor(RowOf(cursor), ColumnOf(cursor));
-    console_.SetCursorShape(true, insertMode_ ? kInsertStartLine : kOverwriteStartLine,
-                            kCursorStopLine);
+    SetEditCursor(console_, true, buffer_.InsertMode());
   }
 
   // A line that would reach past row 24 scrolls the text window up first, as
   // typing at the bottom of the screen does.
   void MakeRoomForCursor() {
-    int end = start_ + static_cast<int>(text_.size());
+    int end = start_ + static_cast<int>(buffer_.Text().size());
     while (RowOf(end) > kTextWindowRows) {
       console_.LocateCursor(kTextWindowRows, 1);
       console_.PutText("", true);
@@ -164,13 +146,10 @@ class LineEditor {
   }
 
   Console& console_;
-  std::size_t maxLength_;
+  EditBuffer buffer_;
   int start_ = 0;  // cell of the first typed character
   bool startsAfterWrap_ = false;
-  std::string text_;
-  std::size_t position_ = 0;
   std::size_t shownLength_ = 0;
-  bool insertMode_ = false;
 };
 
 // The answer read as one item; empty when more than blanks follows it, or
