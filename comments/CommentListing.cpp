@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "KeyTexts.h"
+#include "RecordListing.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -42,27 +42,15 @@ void PrintBlock(Printer& printer, const CommentBuffer& record, int position) {
 
 // False when the user stopped the listing with Esc.
 bool PrintAllRecords(CommentsState& state) {
-  Console& console = state.console;
-  KeyedRecordFile& records = state.records;
-  const int last = records.RecordCount();
-  for (int position = 1; position <= last; ++position) {
-    // Read by the entry's own record number: two records with one name are
-    // both printed.
-    state.texts.nameText = std::string(records.Index()[position].Key());
-    records.ReadAtPosition(position, state.commentBuffer);
-    CenterText(console, 10,
-               "Printing Record Number " + PlainForm(position) + " of " +
-                   PlainForm(records.RecordCount()));
-    CenterText(console, 16, kStopHint);
-    if (console.ReadKey() == kEscKey) return false;
-    ClearRows(console, 21, 23, 1, 80);
-    CenterText(console, 23, "Printing record number " + PlainForm(position));
-    // A slow printer may hold the block a long while: the user must see
-    // which record it is before then.
-    console.Present();
-    PrintBlock(state.printer, state.commentBuffer, position);
-  }
-  return true;
+  const RecordListing listing{
+      .stopHint = kStopHint,
+      .progress = [](int position, int count) {
+        return "Printing Record Number " + PlainForm(position) + " of " + PlainForm(count);
+      },
+      .printing = [](int position) { return "Printing record number " + PlainForm(position); },
+      .printRecord = [&state](int position) { PrintBlock(state.printer, state.commentBuffer, position); },
+  };
+  return PrintEveryRecord(state.console, state.records, state.commentBuffer, listing);
 }
 
 }  // namespace

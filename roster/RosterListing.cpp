@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "KeyTexts.h"
 #include "PlayerPrinting.h"
+#include "RecordListing.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -30,29 +30,22 @@ void PrintHeading(Printer& printer) {
 
 // False when the user stopped the listing with Esc.
 bool PrintAllPlayers(RosterState& state) {
-  Console& console = state.console;
-  KeyedRecordFile& records = state.records;
-  const int end = records.RecordCount();
-  for (int position = 1; position <= end; ++position) {
-    records.ReadAtPosition(position, state.playerBuffer);
-    CenterText(console, 10, "Printing Record number" + PlainForm(position) + " of" +
-                                PlainForm(records.RecordCount()));
-    CenterText(console, 16, kStopHint);
-    if (console.ReadKey() == kEscKey) {
-      CenterText(console, 16, "<Esc> pressed...Printing stopped");
-      return false;
-    }
-    ClearRows(console, 21, 23, 1, 80);
-    CenterText(console, 23, "Printing Record number" + PlainForm(position));
-    // A slow printer may hold the block a long while: the user must see
-    // which record it is before then.
-    console.Present();
-    PrintFieldBlock(state.printer, state.playerBuffer);
-    state.printer.PrinterTab(2);
-    state.printer.PrinterText(std::string(75, '-'), true);
-    state.printer.PrinterText("", true);
-  }
-  return true;
+  Printer& printer = state.printer;
+  const RecordListing listing{
+      .stopHint = kStopHint,
+      .progress = [](int position, int count) {
+        return "Printing Record number" + PlainForm(position) + " of" + PlainForm(count);
+      },
+      .printing = [](int position) { return "Printing Record number" + PlainForm(position); },
+      .printRecord =
+          [&](int) {
+            PrintFieldBlock(printer, state.playerBuffer);
+            printer.PrinterTab(2);
+            printer.PrinterText(std::string(75, '-'), true);
+            printer.PrinterText("", true);
+          },
+  };
+  return PrintEveryRecord(state.console, state.records, state.playerBuffer, listing);
 }
 
 }  // namespace
@@ -66,7 +59,7 @@ void PrintRosterList(RosterState& state) {
   CenterText(state.console, 16, kStopHint);
   state.console.Present();
   PrintHeading(state.printer);
-  PrintAllPlayers(state);
+  if (!PrintAllPlayers(state)) CenterText(state.console, 16, "<Esc> pressed...Printing stopped");
   CenterText(state.console, 23, "Press any key to continue...");
   // Shown before a print command is waited for, which may take long.
   state.console.Present();
