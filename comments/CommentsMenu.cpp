@@ -1,7 +1,5 @@
 #include "CommentsMenu.h"
 
-#include <string>
-
 #include "ClubdexVersion.h"
 #include "CommentForm.h"
 #include "CommentListing.h"
@@ -9,33 +7,20 @@
 
 namespace clubdex {
 
-namespace {
-
-constexpr std::string_view kVersionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION;
-constexpr std::string_view kAuthorLine = "Written for the team manager by the Clubdex developers";
-
-}  // namespace
-
 MenuDefinition CommentsMenu(CommentsState& state) {
-  auto makeComments = [&state] { MakeComments(state); };
-  auto viewComments = [&state] { ViewComments(state); };
-  auto printList = [&state] { PrintCommentList(state); };
   return MenuDefinition{
       .title = "  M A N A G E R S  C O M M E N T S  M E N U  ",
-      .countLine =
-          [&state] {
-            return "There are" + PlainForm(state.records.RecordCount()) +
-                   " records in the Manager's comments file";
-          },
+      .recordCount = [&state] { return state.records.RecordCount(); },
+      .countedIn = "Manager's comments file",
       .selectionLine = " Press a Selection (1 - 7 or <LETTER> of selection) ",
       .entries =
           {
               {8, "1 - <M>ake comments on a player ", "1M", MenuAction::RunFunction,
-               makeComments, {}},
+               [&state] { MakeComments(state); }, {}},
               {9, "2 - <D>isplay and/or print manager's comments on a player ", "2D",
-               MenuAction::RunFunction, viewComments, {}},
+               MenuAction::RunFunction, [&state] { ViewComments(state); }, {}},
               {10, "3 - <L>ist the manager's comments on all of the players", "3L",
-               MenuAction::RunFunction, printList, {}},
+               MenuAction::RunFunction, [&state] { PrintCommentList(state); }, {}},
               {11, "4 - <R>eturn to the Player Data module ", "4R", MenuAction::HandOver, {},
                "ClubdexM"},
               {12, "5 - <C>hain to Team Data Manager module", "5C", MenuAction::HandOver, {},
@@ -47,7 +32,7 @@ MenuDefinition CommentsMenu(CommentsState& state) {
           },
       // Names an 8 although the menu has seven items; 8 gets this message too.
       .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
-      .creditLines = {kVersionLine, kAuthorLine},
+      .versionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION,
   };
 }
 

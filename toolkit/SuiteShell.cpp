@@ -16,15 +16,15 @@ void DrawMenu(Console& console, const MenuDefinition& menu, const MenuHooks& hoo
   hooks.onDraw();
   DrawTitleBanner(console);
   ShowTitle(console, menu.title);
-  CenterText(console, 4, menu.countLine());
+  CenterText(console, 4, "There are" + PlainForm(menu.recordCount()) + " records in the " + menu.countedIn);
   CenterText(console, 5, menu.selectionLine);
   CenterText(console, 6, " Press <Esc> to quit ");
   for (const MenuEntry& entry : menu.entries) {
     console.LocateCursor(entry.row, kMenuColumn);
     console.PutText(entry.text, true);
   }
-  CenterText(console, 18, menu.creditLines[0]);
-  CenterText(console, 19, menu.creditLines[1]);
+  CenterText(console, 18, menu.versionLine);
+  CenterText(console, 19, "Written for the team manager by the Clubdex developers");
 }
 
 // A print job stopped with Esc ends the function it was printed from; the

@@ -40,11 +40,14 @@ struct MenuEntry {
 
 struct MenuDefinition {
   std::string_view title;
-  std::function<std::string()> countLine;  // row 4, drawn afresh each time
-  std::string_view selectionLine;          // row 5
+  // Row 4, drawn afresh each time: "There are N records in the " and what
+  // the records are counted in, e.g. "ClubdexM.Dat file".
+  std::function<int()> recordCount;
+  std::string countedIn;
+  std::string_view selectionLine;  // row 5
   std::vector<MenuEntry> entries;
   std::string_view wrongKeyMessage;
-  std::string_view creditLines[2];         // rows 18 and 19
+  std::string_view versionLine;  // row 18, over the suite's credit on row 19
 };
 
 // Hooks into the program that owns the menu.
