@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommentsProgram.h"
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "RosterProgram.h"
+#include "TestSupport.h"
+
+namespace clubdex {
+namespace {
+
+using testing::MakeRecord;
+using testing::RowSpan;
+using testing::TempDir;
+using testing::TrimmedRow;
+
+struct HandOverCase {
+  std::string key;
+  std::string program;
+};
+
+// What each program shows where the shell draws the same screens.
+struct ShellCase {
+  std::string program;
+  std::function<void(Console&, const ProgramOptions&)> run;
+  std::string dataFile;
+  std::size_t recordLength;
+  std::string emptyFileLine;     // row 18 at the welcome, trimmed
+  std::string threeIndexedLine;  // the same after three records
+  std::string menuTitleBar;      // row 2
+  std::vector<std::string> menuItemKeys;  // each leads to a screen of its own
+  std::vector<std::string> menuItems;     // from row 8, column 20
+  std::string listingKey;
+  std::string listingLine;  // row 4 of the listing's first screen
+  std::vector<HandOverCase> handOvers;
+  std::vector<std::string> wrongKeys;
+  std::vector<std::string> quitKeys;
+  std::string module;
+};
+
+const ShellCase kRoster{
+    .program = "ClubdexM",
+    .run = RunRosterProgram,
+    .dataFile = "ClubdexM.Dat",
+    .recordLength = kPlayerRecordLength,
+    .emptyFileLine = std::string(17, ' ') + "There are no records in the ClubdexM.Dat file",
+    .threeIndexedLine = std::string(12, ' ') + "3 records in ClubdexM.Dat have been sorted and indexed",
+    // The menu's title is shorter than those of its functions: none of their
+    // letters may stay beside it.
+    .menuTitleBar = "\xBA    12/12/26    \xBA" + std::string(8, ' ') + "  C L U B D E X   M E N U  " +
+                    std::string(9, ' ') + "\xBA    10:00:00    \xBA",
+    .menuItemKeys = {"1", "2", "3", "4"},
+    .menuItems = {"1 - <A>dd Players to YOUR Team ",
+                  "2 - <V>iew, Edit, Print a Record, Mark or Unmark a Record",
+                  "3 - <P>rint a list of all players  ", "4 - <D>elete a Marked Record ",
+                  "5 - <T>o Team Data Manager module", "6 - <G>o to Team Statistics Module",
+                  "7 - <C>hain to Comments module.", "8 - <Q>uit to operating system."},
+    .listingKey = "3",
+    .listingLine = "Press <Enter> to print a list of all Records",
+    .handOvers = {{"c", "ClubdexC"}, {"7", "ClubdexC"}, {"t", "ClubdexD"}, {"5", "ClubdexD"},
+                  {"G", "StatisticsModule"}, {"6", "StatisticsModule"}},
+    .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .quitKeys = {"q", "8", "\x1b"},
+    .module = "CLUBDEXM",
+};
+
+const ShellCase kComments{
+    .program = "ClubdexC",
+    .run = RunCommentsProgram,
+    .dataFile = "ClubdexC.Dat",
+    .recordLength = kCommentRecordLength,
+    // The file's name has a blank after it in these messages.
+    .emptyFileLine = std::string(17, ' ') + "There are no records in the ClubdexC.Dat  file",
+    .threeIndexedLine = std::string(12, ' ') + "3 records in ClubdexC.Dat  have been sorted and indexed",
+    // One character longer than its panel: written without its outer blanks.
+    .menuTitleBar = "\xBA    12/12/26    \xBA" + std::string(1, ' ') +
+                    "M A N A G E R S  C O M M E N T S  M E N U" + std::string(2, ' ') +
+                    "\xBA    10:00:00    \xBA",
+    .menuItemKeys = {"1", "2", "3"},
+    .menuItems = {"1 - <M>ake comments on a player ",
+                  "2 - <D>isplay and/or print manager's comments on a player ",
+                  "3 - <L>ist the manager's comments on all of the players",
+                  "4 - <R>eturn to the Player Data module ", "5 - <C>hain to Team Data Manager module",
+                  "6 - <G>o to Team Statistics Module", "7 - <Q>uit and return to Operating System "},
+    .listingKey = "3",
+    .listingLine = "Press <ENTER> to print a list of all manager comments",
+    .handOvers = {{"4", "ClubdexM"}, {"r", "ClubdexM"}, {"5", "ClubdexD"}, {"c", "ClubdexD"},
+                  {"6", "ClubdexS"}, {"g", "ClubdexS"}},
+    // The message names an 8 although the menu has seven items.
+    .wrongKeys = {"8", "9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .quitKeys = {"q", "7", "\x1b"},
+    .module = "CLUBDEXC",
+};
+
+// Runs a whole program headless in a temporary directory.
+class ProgramShellTest : public ::testing::TestWithParam<ShellCase> {
+ protected:
+  ProgramShellTest() {
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+  }
+
+  const ShellCase& Program() const { return GetParam(); }
+
+  void WriteRecords(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += MakeRecord("PLAYER " + std::to_string(i), Program().recordLength);
+    testing::WriteFileBytes(dir / Program().dataFile, bytes);
+  }
+
+  void InstallStub(const std::string& name) {
+    testing::WriteFileBytes(dir / name, "#!/bin/sh\n");
+    ::chmod((dir / name).c_str(), 0755);
+  }
+
+  // Runs a fresh program with these keys until they run out; the screen is
+  // what the user saw last.
+  HeadlessTerminal& RunWithKeys(const std::vector<std::string>& keys) {
+    run.emplace();
+    for (const std::string& key : keys) run->TypeKeys(key);
+    Console console(*run);
+    EXPECT_THROW(Program().run(console, options), ScriptExhausted);
+    return *run;
+  }
+
+  // Runs a fresh program with these keys to its end; its terminal.
+  template <typename Ending>
+  HeadlessTerminal& RunToEnd(const std::vector<std::string>& keys, const std::function<void(const Ending&)>& check) {
+    run.emplace();
+    for (const std::string& key : keys) run->TypeKeys(key);
+    Console console(*run);
+    try {
+      Program().run(console, options);
+      ADD_FAILURE() << "the program did not end";
+    } catch (const Ending& ending) {
+      check(ending);
+    }
+    return *run;
+  }
+
+  TempDir dir;
+  ProgramOptions options;
+  std::optional<HeadlessTerminal> run;
+};
+
+TEST_P(ProgramShellTest, WelcomeInEmptyFolderCreatesAnEmptyFile) {
+  const ScreenModel& s = RunWithKeys({}).Presented();
+  EXPECT_EQ(std::filesystem::file_size(dir / Program().dataFile), 0u);
+  EXPECT_EQ(s.At(8, 18).code, 219);
+  EXPECT_EQ(s.At(9, 19).code, 176);
+  EXPECT_EQ(s.At(10, 20).code, 201);
+  EXPECT_EQ(RowSpan(s, 12, 31, 50), " Welcome to Clubdex ");
+  EXPECT_EQ(TrimmedRow(s, 18), Program().emptyFileLine);
+  EXPECT_EQ(TrimmedRow(s, 23), std::string(26, ' ') + "Press any key to continue...");
+  EXPECT_FALSE(s.Cursor().visible);
+}
+
+TEST_P(ProgramShellTest, WelcomeReportsIndexedRecords) {
+  WriteRecords(3);
+  EXPECT_EQ(TrimmedRow(RunWithKeys({}).Presented(), 18), Program().threeIndexedLine);
+}
+
+TEST_P(ProgramShellTest, MenuScreen) {
+  WriteRecords(3);
+  const ScreenModel& s = RunWithKeys({" "}).Presented();
+  EXPECT_EQ(s.RowText(2), Program().menuTitleBar);
+  EXPECT_NE(TrimmedRow(s, 4).find("There are 3 records in the "), std::string::npos);
+  EXPECT_EQ(RowSpan(s, 6, 30, 50), " Press <Esc> to quit ");
+  for (std::size_t i = 0; i < Program().menuItems.size(); ++i) {
+    const std::string& item = Program().menuItems[i];
+    SCOPED_TRACE(item);
+    EXPECT_EQ(RowSpan(s, 8 + static_cast<int>(i), 20, 19 + static_cast<int>(item.size())), item);
+  }
+  EXPECT_EQ(TrimmedRow(s, 21), "");
+  EXPECT_EQ(TrimmedRow(s, 23), "");
+}
+
+TEST_P(ProgramShellTest, MenuTitleBarIsWholeAfterEveryMenuItem) {
+  WriteRecords(3);
+  for (const std::string& item : Program().menuItemKeys) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(RunWithKeys({" ", item, std::string(kEscKey)}).Presented().RowText(2), Program().menuTitleBar);
+  }
+}
+
+TEST_P(ProgramShellTest, KeysThatAreNoMenuItemGetAFramedMessage) {
+  for (const std::string& key : Program().wrongKeys) {
+    SCOPED_TRACE(::testing::PrintToString(key));
+    const ScreenModel& s = RunWithKeys({" ", key}).Presented();
+    EXPECT_EQ(RowSpan(s, 22, 22, 58), "Press 1 - 8  or <LETTER> of selection");
+    EXPECT_EQ(RowSpan(s, 23, 27, 53), " Press any key to continue ");
+  }
+}
+
+// A wrong key held down at the menu: the first gets the message, the others
+// come while its tone sounds and are dropped. Once the key is let go, one key
+// answers the message and the menu takes the next at once.
+TEST_P(ProgramShellTest, HeldWrongKeyCostsOneMessage) {
+  WriteRecords(3);
+  run.emplace();
+  run->TypeKeys(" ");
+  for (int i = 0; i < 200; ++i) run->TypeKeys("9");
+  run->AdvanceClock(1);  // the key is let go
+  run->TypeKeys(" ");
+  run->TypeKeys(Program().listingKey);
+  Console console(*run);
+  EXPECT_THROW(Program().run(console, options), ScriptExhausted);
+  EXPECT_NE(TrimmedRow(run->Presented(), 4).find(Program().listingLine), std::string::npos)
+      << TrimmedRow(run->Presented(), 4);
+  EXPECT_EQ(run->Sounds().size(), 1u);
+  EXPECT_LT(run->MonotonicSeconds(), 2.0);
+}
+
+TEST_P(ProgramShellTest, HandOverStartsInstalledProgramInEitherCase) {
+  for (const HandOverCase& c : Program().handOvers) InstallStub(c.program);
+  for (const HandOverCase& c : Program().handOvers) {
+    SCOPED_TRACE(c.key);
+    RunToEnd<ProgramHandedOver>({" ", c.key}, [&](const ProgramHandedOver& handOver) {
+      EXPECT_EQ(handOver.path, (dir / c.program).string());
+    });
+  }
+}
+
+// The framed message, then the menu waits again for a key.
+TEST_P(ProgramShellTest, MissingProgramIsNotInstalledAndMenuWaitsAgain) {
+  const HandOverCase& missing = Program().handOvers.back();
+  const std::size_t width = missing.program.size() + 17;  // " is not installed"
+  EXPECT_EQ(TrimmedRow(RunWithKeys({" ", missing.key}).Presented(), 22).substr(9),
+            "\xB3" + std::string((60 - width) / 2, ' ') + missing.program + " is not installed" +
+                std::string(60 - width - (60 - width) / 2, ' ') + "\xB3");
+
+  const HandOverCase& installed = Program().handOvers.front();
+  InstallStub(installed.program);
+  run.emplace();
+  run->TypeKeys(" ");
+  run->TypeKeys(missing.key);
+  run->AdvanceClock(1);  // past the message's tone
+  run->TypeKeys("x");    // answers the message
+  run->TypeKeys(installed.key);
+  Console console(*run);
+  try {
+    Program().run(console, options);
+    ADD_FAILURE() << "no hand-over";
+  } catch (const ProgramHandedOver& handOver) {
+    EXPECT_EQ(handOver.path, (dir / installed.program).string());
+  }
+  EXPECT_EQ(run->Sounds().size(), 1u);  // the message's tone only
+}
+
+TEST_P(ProgramShellTest, FileThatCannotBeStartedIsNotInstalledAndMenuGoesOn) {
+  const HandOverCase& c = Program().handOvers.front();
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"not executable", [](const std::filesystem::path& p) { testing::WriteFileBytes(p, "#!/bin/sh\n"); }},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& file : cases) {
+    SCOPED_TRACE(file.what);
+    std::filesystem::remove_all(dir / c.program);
+    file.make(dir / c.program);
+    // The message waits for its key: the program did not end.
+    EXPECT_NE(TrimmedRow(RunWithKeys({" ", c.key}).Presented(), 22).find(c.program + " is not installed"),
+              std::string::npos);
+  }
+}
+
+TEST_P(ProgramShellTest, FailedHandOverEndsInTheFailureReportNamingTheModule) {
+  InstallStub(Program().handOvers.front().program);
+  run.emplace();
+  run->FailExecWith(EACCES);
+  run->TypeKeys(" ");
+  run->TypeKeys(Program().handOvers.front().key);
+  Console console(*run);
+  EXPECT_THROW(Program().run(console, options), ScriptExhausted);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += run->Presented().RowText(row) + "\n";
+  EXPECT_NE(screen.find("Path/File access error in module " + Program().module + " at address "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Hit any key to return to system"), std::string::npos) << screen;
+}
+
+TEST_P(ProgramShellTest, QuitShowsFarewellForFiveSecondsThenBlankScreen) {
+  for (const std::string& key : Program().quitKeys) {
+    SCOPED_TRACE(::testing::PrintToString(key));
+    HeadlessTerminal& ended =
+        RunToEnd<ProgramExited>({" ", key}, [](const ProgramExited& exited) { EXPECT_EQ(exited.status, 0); });
+    EXPECT_NEAR(ended.MonotonicSeconds(), 5.0, 0.6);
+    const ScreenModel* farewell = nullptr;
+    for (const ScreenModel& screen : ended.PresentedHistory()) {
+      if (RowSpan(screen, 12, 26, 54) == " Thank you for using Clubdex ") farewell = &screen;
+    }
+    ASSERT_NE(farewell, nullptr);
+    EXPECT_EQ(farewell->At(8, 18).code, 219);
+    EXPECT_EQ(farewell->At(9, 19).code, 176);
+    EXPECT_EQ(farewell->At(10, 20).code, 201);
+    EXPECT_EQ(TrimmedRow(*farewell, 2), "");  // the menu is gone
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
+    EXPECT_EQ(ended.Presented().Cursor().row, 1);
+    EXPECT_EQ(ended.Presented().Cursor().column, 1);
+  }
+}
+
+TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
+  HeadlessTerminal& ended = RunToEnd<ProgramExited>(
+      {" ", Program().quitKeys.front(), "x"}, [](const ProgramExited& exited) { EXPECT_EQ(exited.status, 0); });
+  EXPECT_LT(ended.MonotonicSeconds(), 0.5);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramShellTest, ::testing::Values(kRoster, kComments),
+                         [](const ::testing::TestParamInfo<ShellCase>& info) { return info.param.program; });
+
+}  // namespace
+}  // namespace clubdex
