@@ -9,7 +9,6 @@
 #include "CommentsProgram.h"
 #include "FuzzSupport.h"
 #include "KeyTexts.h"
-#include "PrinterPorts.h"
 
 namespace clubdex::fuzz {
 namespace {
@@ -45,12 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietTerminal terminal;
   TypeViewListAndQuit(terminal);
-  Console console(terminal);
-  CapturedPrinterPort printer;
-  ProgramOptions options;
-  options.dataDirectory = dir;
-  options.printerPort = &printer;
-  RunToEnd([&] { RunCommentsProgram(console, options); });
+  RunProgramIn(dir, terminal, RunCommentsProgram);
 
   Require(ReadBytes(dir / "ClubdexC.Dat") == original, "viewing and printing changed ClubdexC.Dat");
   return 0;

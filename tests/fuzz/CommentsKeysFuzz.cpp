@@ -11,7 +11,6 @@
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
 #include "FuzzSupport.h"
-#include "PrinterPorts.h"
 
 namespace clubdex::fuzz {
 namespace {
@@ -78,13 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietTerminal terminal;
   TypeScript(terminal, data, size, kMaxKeys);
-  Console console(terminal);
-  CapturedPrinterPort printer;
-  ProgramOptions options;
-  options.dataDirectory = dir;
-  options.programDirectories = {dir};
-  options.printerPort = &printer;
-  RunToEnd([&] { RunCommentsProgram(console, options); });
+  RunProgramIn(dir, terminal, RunCommentsProgram);
 
   if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
   CheckCommentsFile(ReadBytes(dir / "ClubdexC.Dat"), seedFile);

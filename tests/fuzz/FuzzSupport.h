@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "HeadlessTerminal.h"
+#include "PrinterPorts.h"
+#include "ProgramState.h"
 #include "ScreenModel.h"
 
 namespace clubdex::fuzz {
@@ -120,6 +122,20 @@ void RunToEnd(Program program) {
     return;
   }
   Violation("the program returned instead of ending");
+}
+
+// Runs a whole program (RunRosterProgram, RunCommentsProgram) on the data
+// folder dir with the keys typed on terminal, its printing captured and the
+// suite's programs looked for in dir, until it ends.
+template <typename Program>
+void RunProgramIn(const std::filesystem::path& dir, HeadlessTerminal& terminal, Program program) {
+  Console console(terminal);
+  CapturedPrinterPort printer;
+  ProgramOptions options;
+  options.dataDirectory = dir;
+  options.programDirectories = {dir};
+  options.printerPort = &printer;
+  RunToEnd([&] { program(console, options); });
 }
 
 // The fuzz input as a key script: a byte 0 and the byte after it make a key

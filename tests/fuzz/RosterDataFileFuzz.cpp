@@ -8,7 +8,6 @@
 
 #include "FuzzSupport.h"
 #include "KeyTexts.h"
-#include "PrinterPorts.h"
 #include "RosterProgram.h"
 
 namespace clubdex::fuzz {
@@ -45,12 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietTerminal terminal;
   TypeViewListAndQuit(terminal);
-  Console console(terminal);
-  CapturedPrinterPort printer;
-  ProgramOptions options;
-  options.dataDirectory = dir;
-  options.printerPort = &printer;
-  RunToEnd([&] { RunRosterProgram(console, options); });
+  RunProgramIn(dir, terminal, RunRosterProgram);
 
   Require(ReadBytes(dir / "ClubdexM.Dat") == original, "viewing and printing changed ClubdexM.Dat");
   return 0;

@@ -14,7 +14,6 @@
 
 #include "FuzzSupport.h"
 #include "PlayerRecord.h"
-#include "PrinterPorts.h"
 #include "RosterProgram.h"
 
 namespace clubdex::fuzz {
@@ -124,13 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   QuietTerminal terminal;
   TypeScript(terminal, data, size, kMaxKeys);
-  Console console(terminal);
-  CapturedPrinterPort printer;
-  ProgramOptions options;
-  options.dataDirectory = dir;
-  options.programDirectories = {dir};
-  options.printerPort = &printer;
-  RunToEnd([&] { RunRosterProgram(console, options); });
+  RunProgramIn(dir, terminal, RunRosterProgram);
 
   if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
   std::vector<std::string> kept = CheckPlayerFile(ReadBytes(dir / "ClubdexM.Dat"));
