@@ -138,6 +138,20 @@ void RunProgramIn(const std::filesystem::path& dir, HeadlessTerminal& terminal, 
   RunToEnd([&] { program(console, options); });
 }
 
+// The fuzz input as a whole data file, which a program opens, looks
+// through with keys typed by type, and must leave as it was.
+template <typename Typing, typename Program>
+void RunOnDataFile(const std::uint8_t* data, std::size_t size, const std::string& dataFile, Typing type,
+                   Program program) {
+  ScratchDir scratch;
+  const std::string original(reinterpret_cast<const char*>(data), size);
+  WriteBytes(scratch.Path() / dataFile, original);
+  QuietTerminal terminal;
+  type(terminal);
+  RunProgramIn(scratch.Path(), terminal, program);
+  Require(ReadBytes(scratch.Path() / dataFile) == original, "viewing and printing changed " + dataFile);
+}
+
 // The fuzz input as a key script: a byte 0 and the byte after it make a key
 // with a scan code, any other byte is a one-character key. Scan code 0 is no
 // key: 0, 0 and a count n instead paste the n bytes that follow, as a

@@ -36,16 +36,6 @@ void TypeViewListAndQuit(HeadlessTerminal& terminal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace clubdex;
-  using namespace clubdex::fuzz;
-  ScratchDir scratch;
-  const std::filesystem::path& dir = scratch.Path();
-  const std::string original(reinterpret_cast<const char*>(data), size);
-  WriteBytes(dir / "ClubdexM.Dat", original);
-
-  QuietTerminal terminal;
-  TypeViewListAndQuit(terminal);
-  RunProgramIn(dir, terminal, RunRosterProgram);
-
-  Require(ReadBytes(dir / "ClubdexM.Dat") == original, "viewing and printing changed ClubdexM.Dat");
+  fuzz::RunOnDataFile(data, size, "ClubdexM.Dat", fuzz::TypeViewListAndQuit, RunRosterProgram);
   return 0;
 }
