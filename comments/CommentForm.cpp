@@ -99,17 +99,10 @@ class CommentForm {
  private:
   bool Editing() const { return editedNumber_ != 0; }
 
-  // False when the user leaves with Esc. The index numbers records in 16
-  // bits: a full file is refused here, before anything is typed, not after a
-  // whole record has been.
+  // False when the user leaves with Esc.
   bool ShowStartScreen() {
-    bool enter = false;
-    while ((enter = ShowEnterOrEscScreen(console_, kTitle, "Press <Enter> to Enter and/or edit a record",
-                                         "Press <Esc> to return to Main Menu")) &&
-           !state_.records.CanAppend()) {
-      ShowMessage(console_, "The comments file is full - no more records can be added");
-    }
-    return enter;
+    return ShowAddStartScreen(console_, state_.records, kTitle, "Press <Enter> to Enter and/or edit a record",
+                              "The comments file is full - no more records can be added");
   }
 
   // Runs one entry up to its confirmation; false when its name was refused.

@@ -63,17 +63,11 @@ class PlayerForm {
  private:
   enum class EditEnd { Save, Quit, GoOn };
 
-  // False when the user leaves with Esc. The index numbers records in 16
-  // bits: a full file is refused here, before anything is typed, not after a
-  // whole player has been.
+  // False when the user leaves with Esc.
   bool ShowStartScreen() {
-    bool enter = false;
-    while ((enter = ShowEnterOrEscScreen(console_, "     A D D  O R   E D I T  R E C O R D S   ",
-                                         "Press <Enter> to add or edit a record",
-                                         "Press <Esc> to return to Main Menu")) &&
-           !state_.records.CanAppend()) {
-      ShowMessage(console_, "The player file is full - no more players can be added");
-    }
+    const bool enter = ShowAddStartScreen(console_, state_.records, "     A D D  O R   E D I T  R E C O R D S   ",
+                                          "Press <Enter> to add or edit a record",
+                                          "The player file is full - no more players can be added");
     ClearWorkArea(console_);
     if (!enter) return false;
     ShowFieldNames(console_);

@@ -63,6 +63,16 @@ bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_
   return WaitForEnterOrEsc(console);
 }
 
+bool ShowAddStartScreen(Console& console, const KeyedRecordFile& records, std::string_view title,
+                        std::string_view enterLine, std::string_view fullMessage) {
+  bool enter = false;
+  while ((enter = ShowEnterOrEscScreen(console, title, enterLine, "Press <Esc> to return to Main Menu")) &&
+         !records.CanAppend()) {
+    ShowMessage(console, fullMessage);
+  }
+  return enter;
+}
+
 void ShowWelcomeFrame(Console& console) {
   console.ClearScreen();
   DrawTripleFrame(console, kFrameTop, kFrameLeft, kFrameBottom, kFrameRight);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "KeyedRecordFile.h"
 #include "ProgramHandOver.h"
 
 namespace clubdex {
@@ -26,6 +27,13 @@ bool WaitForEnterOrEsc(Console& console);
 // does on row 4 and what Esc does on row 5. True when the user pressed Enter.
 bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_view enterLine,
                           std::string_view escLine);
+
+// The first screen of a form that adds records: true for Enter, false for
+// Esc. The index numbers records in 16 bits: a full file is refused here,
+// with fullMessage, before anything is typed, not after a whole record has
+// been.
+bool ShowAddStartScreen(Console& console, const KeyedRecordFile& records, std::string_view title,
+                        std::string_view enterLine, std::string_view fullMessage);
 
 enum class MenuAction { RunFunction, HandOver, Farewell };
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CommentsProgram.h"
-#include "FuzzSupport.h"
+#include "ProgramFuzzSupport.h"
 #include "KeyTexts.h"
 
 namespace clubdex::fuzz {

@@ -10,7 +10,7 @@
 
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
-#include "FuzzSupport.h"
+#include "ProgramFuzzSupport.h"
 
 namespace clubdex::fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "ProgramFuzzSupport.h"
 #include "KeyTexts.h"
 #include "RosterProgram.h"
 

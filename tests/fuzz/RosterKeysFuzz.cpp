@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "ProgramFuzzSupport.h"
 #include "PlayerRecord.h"
 #include "RosterProgram.h"
 
