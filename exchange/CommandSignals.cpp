@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "SignalDisposition.h"
+
 namespace clubdex {
 
 namespace {
@@ -32,17 +34,11 @@ void OnEndingSignal(int signal) {
 }  // namespace
 
 CommandSignals::CommandSignals() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, &savedFileSize);
-  struct sigaction ending {};
-  ending.sa_handler = OnEndingSignal;
-  sigemptyset(&ending.sa_mask);
+  SetSignalDisposition(SIGXFSZ, SIG_IGN, &savedFileSize);
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     sigaction(kEndingSignals[i], nullptr, &savedEnding[i]);
     // A signal the caller chose to ignore stays ignored, as nohup asks.
-    if (savedEnding[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &ending, nullptr);
+    if (savedEnding[i].sa_handler != SIG_IGN) SetSignalDisposition(kEndingSignals[i], OnEndingSignal);
   }
   watching = true;
 }

@@ -7,17 +7,13 @@
 #include <cerrno>
 
 #include "Failure.h"
+#include "FileFailure.h"
 
 namespace clubdex {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
-
-[[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
-  int error = errno;
-  throw Failure::FromErrno(error, ShownPath(path));
-}
 
 // Appending writes from the end the file had when opened rather than with
 // O_APPEND, which some FAT drivers refuse; the data file's lock keeps any

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Failure.h"
+#include "FileFailure.h"
 #include "FileOps.h"
 
 namespace clubdex {
@@ -21,11 +21,6 @@ constexpr std::string_view kJournalWord = "log-size ";
 // The log did not exist before the purge made it.
 constexpr std::string_view kNoLog = "log-absent\n";
 constexpr std::int64_t kAbsent = -1;
-
-[[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
-  int error = errno;
-  throw Failure::FromErrno(error, ShownPath(path));
-}
 
 bool Exists(const std::filesystem::path& path) {
   struct stat status {};

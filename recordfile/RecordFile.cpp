@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "Failure.h"
+#include "FileFailure.h"
 
 namespace clubdex {
 
 namespace {
 
 constexpr std::int64_t kBlockBytes = 256 * 1024;
-
-[[noreturn]] void RaiseFromErrno(const std::filesystem::path& path) {
-  int error = errno;
-  throw Failure::FromErrno(error, ShownPath(path));
-}
 
 // Reads up to length bytes at offset; fewer only at the end of the file.
 std::size_t ReadAt(int fd, const std::filesystem::path& path, char* buffer, std::size_t length,

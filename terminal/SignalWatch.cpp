@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "SignalDisposition.h"
+
 namespace clubdex {
 namespace {
 
@@ -62,10 +64,7 @@ extern "C" void OnCrashSignal(int signal) {
   }
   // Blocked while this handler runs, the raised signal arrives as it
   // returns, now with its default action: the exit status stays the signal's.
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signal, &byDefault, nullptr);
+  SetSignalDisposition(signal, SIG_DFL);
   raise(signal);
 }
 
@@ -170,11 +169,8 @@ void SignalWatch::SetTerminalReset(int terminalFd, std::string_view bytes,
 void SignalWatch::ForgetTerminalReset() { gResetFd = -1; }
 
 void SignalWatch::StopUntilContinued() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
   struct sigaction ours {};
-  sigaction(SIGTSTP, &byDefault, &ours);
+  SetSignalDisposition(SIGTSTP, SIG_DFL, &ours);
   sigset_t suspend, previous;
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
@@ -187,17 +183,11 @@ void SignalWatch::StopUntilContinued() {
 }
 
 void SignalWatch::DefaultsForExec() {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  for (int signal : kIgnoredSignals) sigaction(signal, &byDefault, nullptr);
+  for (int signal : kIgnoredSignals) SetSignalDisposition(signal, SIG_DFL);
 }
 
 void SignalWatch::AfterFailedExec() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  for (int signal : kIgnoredSignals) sigaction(signal, &ignore, nullptr);
+  for (int signal : kIgnoredSignals) SetSignalDisposition(signal, SIG_IGN);
 }
 
 }  // namespace clubdex

@@ -17,6 +17,7 @@
 
 #include "Failure.h"
 #include "KeyTexts.h"
+#include "SignalDisposition.h"
 #include "SuiteFiles.h"
 
 namespace clubdex {
@@ -51,10 +52,7 @@ constexpr ShellRefusal kShellRefusals[] = {
 class SigpipeIgnored {
  public:
   SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
+    SetSignalDisposition(SIGPIPE, SIG_IGN, &previous_);
   }
   ~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
   SigpipeIgnored(const SigpipeIgnored&) = delete;
@@ -110,13 +108,6 @@ int OpenPidFd(pid_t pid) {
   (void)pid;
   return -1;
 #endif
-}
-
-void SetDefaultAction(int signal) {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signal, &byDefault, nullptr);
 }
 
 }  // namespace
@@ -291,8 +282,8 @@ void SystemPrinterPort::StartCommand() {
     // Only async-signal-safe calls between fork and exec. The command gets
     // the signal actions a shell would give it, in a group of its own.
     ::setpgid(0, 0);
-    SetDefaultAction(SIGPIPE);
-    SetDefaultAction(SIGXFSZ);
+    SetSignalDisposition(SIGPIPE, SIG_DFL);
+    SetSignalDisposition(SIGXFSZ, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
