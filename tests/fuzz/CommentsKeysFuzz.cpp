@@ -70,16 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace clubdex::fuzz;
   static const std::string seedFile = SeedFile();
 
-  ScratchDir scratch;
-  const std::filesystem::path& dir = scratch.Path();
-  WriteBytes(dir / "ClubdexC.Dat", seedFile);
-  InstallProgramStubs(dir, {"ClubdexM", "ClubdexD", "ClubdexS"});
-
-  QuietTerminal terminal;
-  TypeScript(terminal, data, size, kMaxKeys);
-  RunProgramIn(dir, terminal, RunCommentsProgram);
-
-  if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
-  CheckCommentsFile(ReadBytes(dir / "ClubdexC.Dat"), seedFile);
+  RunOnKeys(data, size, kMaxKeys, "ClubdexC.Dat", seedFile, {"ClubdexM", "ClubdexD", "ClubdexS"},
+            RunCommentsProgram, [&](const std::filesystem::path& dir) {
+              CheckCommentsFile(ReadBytes(dir / "ClubdexC.Dat"), seedFile);
+            });
   return 0;
 }

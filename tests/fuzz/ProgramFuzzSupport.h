@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -40,6 +41,23 @@ void RunOnDataFile(const std::uint8_t* data, std::size_t size, const std::string
   type(terminal);
   RunProgramIn(scratch.Path(), terminal, program);
   Require(ReadBytes(scratch.Path() / dataFile) == original, "viewing and printing changed " + dataFile);
+}
+
+// The fuzz input as keys typed into a program started in a fresh folder on
+// a data file holding seed, its fellow programs there as stubs. A failure
+// report is a fault; check then looks at the folder the program left.
+template <typename Program, typename Check>
+void RunOnKeys(const std::uint8_t* data, std::size_t size, std::size_t maxKeys, const std::string& dataFile,
+               const std::string& seed, std::initializer_list<const char*> programs, Program program,
+               Check check) {
+  ScratchDir scratch;
+  WriteBytes(scratch.Path() / dataFile, seed);
+  InstallProgramStubs(scratch.Path(), programs);
+  QuietTerminal terminal;
+  TypeScript(terminal, data, size, maxKeys);
+  RunProgramIn(scratch.Path(), terminal, program);
+  if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
+  check(scratch.Path());
 }
 
 }  // namespace clubdex::fuzz

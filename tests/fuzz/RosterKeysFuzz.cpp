@@ -108,24 +108,9 @@ std::vector<std::string> CheckDeletedFile(const std::string& text) {
   return names;
 }
 
-}  // namespace
-}  // namespace clubdex::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace clubdex;
-  using namespace clubdex::fuzz;
-  static const std::string seedFile = SeedFile();
-
-  ScratchDir scratch;
-  const std::filesystem::path& dir = scratch.Path();
-  WriteBytes(dir / "ClubdexM.Dat", seedFile);
-  InstallProgramStubs(dir, {"ClubdexC", "ClubdexD", "StatisticsModule"});
-
-  QuietTerminal terminal;
-  TypeScript(terminal, data, size, kMaxKeys);
-  RunProgramIn(dir, terminal, RunRosterProgram);
-
-  if (auto message = terminal.FailureMessage()) Violation("failure report: " + *message);
+// Whatever the keys did: every player is in the roster or in DELETED.DTA,
+// both files well formed, no name twice, no purge file left behind.
+void CheckRosterFolder(const std::filesystem::path& dir) {
   std::vector<std::string> kept = CheckPlayerFile(ReadBytes(dir / "ClubdexM.Dat"));
   std::vector<std::string> exported;
   if (std::filesystem::exists(dir / "DELETED.DTA")) {
@@ -138,5 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(names.size() == kept.size(), "two players in ClubdexM.Dat have one name");
   // A player may have been renamed: players are counted, not named.
   Require(kept.size() + exported.size() >= std::size(kSeedPlayers), "a player is lost");
+}
+
+}  // namespace
+}  // namespace clubdex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace clubdex;
+  using namespace clubdex::fuzz;
+  static const std::string seedFile = SeedFile();
+
+  RunOnKeys(data, size, kMaxKeys, "ClubdexM.Dat", seedFile, {"ClubdexC", "ClubdexD", "StatisticsModule"},
+            RunRosterProgram, CheckRosterFolder);
   return 0;
 }
