@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "CommentsProgram.h"
@@ -42,6 +43,25 @@ class DataFileLinkTest : public ::testing::Test {
 
   TempDir root;
 };
+
+// Runs a program on the data folder until it ends, the key after its
+// framed message typed once the tone is over; its exit status.
+int RunToTheEnd(const std::function<void(Console&, const ProgramOptions&)>& program, const fs::path& folder,
+                HeadlessTerminal& terminal) {
+  ProgramOptions options;
+  options.dataDirectory = folder;
+  CapturedPrinterPort printer;
+  options.printerPort = &printer;
+  terminal.AdvanceClock(1);  // past the message's tone
+  terminal.TypeKeys("k");
+  Console console(terminal);
+  try {
+    program(console, options);
+  } catch (const ProgramExited& exited) {
+    return exited.status;
+  }
+  return -1;
+}
 
 TEST_F(DataFileLinkTest, NamesResolveToTheRealFile) {
   WriteFileBytes(root / "shared" / "real.dat", "");
@@ -170,21 +190,8 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
     TempDir dir;
     const fs::path data = dir / "ClubdexM.Dat";
     c.make(data);
-    ProgramOptions options;
-    options.dataDirectory = dir.Path();
-    CapturedPrinterPort printer;
-    options.printerPort = &printer;
     HeadlessTerminal terminal;
-    terminal.AdvanceClock(1);  // past the message's tone
-    terminal.TypeKeys("k");
-    Console console(terminal);
-    int status = -1;
-    try {
-      RunRosterProgram(console, options);
-    } catch (const ProgramExited& exited) {
-      status = exited.status;
-    }
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(RunToTheEnd(RunRosterProgram, dir.Path(), terminal), 1);
     bool framedMessageShown = false;
     for (const ScreenModel& shown : terminal.PresentedHistory()) {
       framedMessageShown |= shown.RowText(22).find(c.message) != std::string::npos &&
@@ -205,21 +212,8 @@ TEST_F(DataFileLinkTest, ProgramRefusesAnUnfitDataFile) {
 TEST_F(DataFileLinkTest, CommentsProgramRefusesAnUnfitDataFileAlike) {
   fs::create_directory(root / "a" / "ClubdexC.Dat");
   fs::create_symlink("../a/ClubdexC.Dat", root / "b" / "ClubdexC.Dat");
-  ProgramOptions options;
-  options.dataDirectory = root / "b";
-  CapturedPrinterPort printer;
-  options.printerPort = &printer;
   HeadlessTerminal terminal;
-  terminal.AdvanceClock(1);  // past the message's tone
-  terminal.TypeKeys("k");
-  Console console(terminal);
-  int status = -1;
-  try {
-    RunCommentsProgram(console, options);
-  } catch (const ProgramExited& exited) {
-    status = exited.status;
-  }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(RunToTheEnd(RunCommentsProgram, root / "b", terminal), 1);
   EXPECT_EQ(terminal.ExitNotes(),
             std::vector<std::string>{
                 "ClubdexC: ClubdexC.Dat is not a regular file and cannot be used: " +
