@@ -16,6 +16,9 @@ void ResortWithMessage(Console& console, KeyedRecordFile& records, std::string_v
   console.SetCursorShape(true, 0, 13);
   console.Present();
   records.SortIndex();
+  // The message goes with the sort: what the screen shows next on row 23
+  // may be shorter and must not stand between its ends.
+  ClearRows(console, 23, 23, 1, 80);
   console.SetCursorShape(true, 11, 13);
 }
 
