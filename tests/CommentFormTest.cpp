@@ -10,11 +10,14 @@
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "PrinterPorts.h"
+#include "CommentsFixture.h"
 #include "TestSupport.h"
 
 namespace clubdex {
 namespace {
 
+using testing::Comment;
+using testing::Padded;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
@@ -23,32 +26,10 @@ const std::string kEnter(kEnterKey);
 const std::string kEsc(kEscKey);
 const std::string kUp(kUpKey), kDown(kDownKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A comment record as stored: name, date and the given lines, blank-padded.
-std::string Comment(const std::string& name, const std::string& date,
-                    const std::map<int, std::string>& lines) {
-  std::string bytes = Padded(name, 25) + Padded(date, 9);
-  for (int line = 1; line <= 13; ++line) {
-    auto found = lines.find(line);
-    bytes += Padded(found == lines.end() ? "" : found->second, 70);
-  }
-  return bytes;
-}
-
 // The whole program headless in a temporary folder, from the welcome screen
 // through the menu to the form's start screen and into a new entry.
-class CommentFormTest : public ::testing::Test {
+class CommentFormTest : public testing::CommentsProgramTest {
  protected:
-  CommentFormTest() {
-    options.dataDirectory = dir.Path();
-    options.programDirectories = {dir.Path()};
-    options.printerPort = &port;
-  }
-
   void StartEntry(HeadlessTerminal& run) {
     run.TypeKeys(" ");
     run.TypeKeys("1");
@@ -68,16 +49,8 @@ class CommentFormTest : public ::testing::Test {
     run.TypeKeys(kEnter);
   }
 
-  void RunProgram(HeadlessTerminal& run) {
-    Console runConsole(run);
-    EXPECT_THROW(RunCommentsProgram(runConsole, options), ScriptExhausted);
-  }
+  void RunProgram(HeadlessTerminal& run) { RunUntilTheKeysRunOut(run); }
 
-  std::string DataFile() const { return testing::ReadFileBytes(dir / "ClubdexC.Dat"); }
-
-  TempDir dir;
-  CapturedPrinterPort port;
-  ProgramOptions options;
   HeadlessTerminal terminal;
 };
 
@@ -264,7 +237,7 @@ TEST_F(CommentFormTest, AnyKeyButNSavesEscIncludedAndTheMenuCountsIt) {
     run.TypeKeys(kEsc);  // back at the start screen, leaves the form
     RunProgram(run);
     EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"),
-              c.saved ? Comment("ADAMS", "3/3/91", {}) : "");
+              c.saved ? Comment("ADAMS", "3/3/91", "") : "");
     EXPECT_EQ(RowSpan(run.Presented(), 4, 16, 65), std::string("There are ") +
                                                        (c.saved ? "1" : "0") +
                                                        " records in the Manager's comments file");
@@ -380,7 +353,7 @@ TEST_F(CommentFormTest, EditGoesBackToTheDateAndTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("ADAMS", "1/1/26", {}));
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("ADAMS", "1/1/26", ""));
     options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
     StartEntry(run);

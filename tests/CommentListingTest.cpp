@@ -9,27 +9,20 @@
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "PrinterPorts.h"
+#include "CommentsFixture.h"
 #include "TestSupport.h"
 #include "WatchingPrinterPort.h"
 
 namespace clubdex {
 namespace {
 
+using testing::Comment;
+using testing::Padded;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
-
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A stored comment record with a date and a first comment line.
-std::string Comment(const std::string& name, const std::string& date, const std::string& line1) {
-  return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + std::string(12 * 70, ' ');
-}
 
 // A printed line from printer column 2.
 std::string Printed(const std::string& text) { return " " + text + "\r\n"; }
@@ -57,27 +50,17 @@ int LineCount(const std::string& bytes) {
 
 // The whole program headless: the listing started from the menu, then the
 // given keys, read one by one by the listing's poll between records.
-class CommentListingTest : public ::testing::Test {
+class CommentListingTest : public testing::CommentsProgramTest {
  protected:
-  CommentListingTest() {
-    options.dataDirectory = dir.Path();
-    options.programDirectories = {dir.Path()};
-    options.printerPort = &port;
-  }
-
   const ScreenModel& List(const std::string& file, const std::vector<std::string>& keys) {
     testing::WriteFileBytes(dir / "ClubdexC.Dat", file);
     for (const std::string& key : {std::string(" "), std::string("3"), kEnter})
       terminal.TypeKeys(key);
     for (const std::string& key : keys) terminal.TypeKeys(key);
-    Console console(terminal);
-    EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
+    RunUntilTheKeysRunOut(terminal);
     return terminal.Presented();
   }
 
-  TempDir dir;
-  CapturedPrinterPort port;
-  ProgramOptions options;
   HeadlessTerminal terminal;
 };
 

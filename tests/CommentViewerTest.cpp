@@ -9,11 +9,14 @@
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "PrinterPorts.h"
+#include "CommentsFixture.h"
 #include "TestSupport.h"
 
 namespace clubdex {
 namespace {
 
+using testing::Comment;
+using testing::Padded;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
@@ -21,28 +24,15 @@ using testing::TrimmedRow;
 const std::string kEnter(kEnterKey);
 const std::string kUp(kUpKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A stored comment record with a date and a first comment line.
-std::string Comment(const std::string& name, const std::string& date, const std::string& line1) {
-  return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + std::string(12 * 70, ' ');
-}
-
 // In a key list: a pause past a message's tone, which drops the keys typed
 // while it sounds.
 const std::string kPastTheTone = "(pause)";
 
 // The whole program headless: from the menu into the viewer, a name typed at
 // the look-up, then the given keys.
-class CommentViewerTest : public ::testing::Test {
+class CommentViewerTest : public testing::CommentsProgramTest {
  protected:
   CommentViewerTest() {
-    options.dataDirectory = dir.Path();
-    options.programDirectories = {dir.Path()};
-    options.printerPort = &port;
     // In the file in this order; in name order ADAMS, JONES, SMITH.
     testing::WriteFileBytes(dir / "ClubdexC.Dat", Comment("SMITH", "1/1/91", "smith line") +
                                                       Comment("JONES", "2/2/91", "jones line") +
@@ -61,14 +51,10 @@ class CommentViewerTest : public ::testing::Test {
         run->TypeKeys(key);
       }
     }
-    Console console(*run);
-    EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
+    RunUntilTheKeysRunOut(*run);
     return run->Presented();
   }
 
-  TempDir dir;
-  CapturedPrinterPort port;
-  ProgramOptions options;
   std::optional<HeadlessTerminal> run;
 };
 
