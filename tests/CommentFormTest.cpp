@@ -5,22 +5,16 @@
 #include <vector>
 
 #include "CommentForm.h"
+#include "CommentsFixture.h"
 #include "CommentsProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "PrinterPorts.h"
-#include "CommentsFixture.h"
 #include "TestSupport.h"
 
-namespace clubdex {
+namespace clubdex::testing {
 namespace {
-
-using testing::Comment;
-using testing::Padded;
-using testing::RowSpan;
-using testing::TempDir;
-using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
 const std::string kEsc(kEscKey);
@@ -384,4 +378,4 @@ TEST_F(CommentFormTest, FullFileIsRefusedAtTheStartScreenBeforeAnythingIsTyped) 
 }
 
 }  // namespace
-}  // namespace clubdex
+}  // namespace clubdex::testing

@@ -5,22 +5,16 @@
 #include <vector>
 
 #include "CommentListing.h"
+#include "CommentsFixture.h"
 #include "CommentsProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "PrinterPorts.h"
-#include "CommentsFixture.h"
 #include "TestSupport.h"
 #include "WatchingPrinterPort.h"
 
-namespace clubdex {
+namespace clubdex::testing {
 namespace {
-
-using testing::Comment;
-using testing::Padded;
-using testing::RowSpan;
-using testing::TempDir;
-using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
 
@@ -157,4 +151,4 @@ TEST_F(CommentListingTest, TwoRecordsWithOneNameAreBothListed) {
 }
 
 }  // namespace
-}  // namespace clubdex
+}  // namespace clubdex::testing

@@ -5,21 +5,15 @@
 #include <vector>
 
 #include "CommentViewer.h"
+#include "CommentsFixture.h"
 #include "CommentsProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "PrinterPorts.h"
-#include "CommentsFixture.h"
 #include "TestSupport.h"
 
-namespace clubdex {
+namespace clubdex::testing {
 namespace {
-
-using testing::Comment;
-using testing::Padded;
-using testing::RowSpan;
-using testing::TempDir;
-using testing::TrimmedRow;
 
 const std::string kEnter(kEnterKey);
 const std::string kUp(kUpKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
@@ -291,4 +285,4 @@ TEST_F(CommentViewerTest, TypedNameStopsAtTheFrame) {
 }
 
 }  // namespace
-}  // namespace clubdex
+}  // namespace clubdex::testing
