@@ -326,14 +326,17 @@ bool SystemPrinterPort::AwaitPrinter(int fd, short events, double maxSeconds) {
   return end == Terminal::WaitEnd::DescriptorReady;
 }
 
+std::optional<int> SystemPrinterPort::ReapIfEnded() {
+  int status = 0;
+  const pid_t ended = ::waitpid(command_, &status, WNOHANG);
+  if (ended != command_ && (ended >= 0 || errno == EINTR)) return std::nullopt;
+  ForgetCommand();
+  return status;
+}
+
 int SystemPrinterPort::AwaitCommandEnd() {
   for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(command_, &status, WNOHANG);
-    if (ended == command_ || (ended < 0 && errno != EINTR)) {
-      ForgetCommand();
-      return status;
-    }
+    if (std::optional<int> status = ReapIfEnded()) return *status;
     AwaitPrinter(commandEnded_, POLLIN, commandEnded_ >= 0 ? -1 : kEndLookSeconds);
   }
 }
@@ -356,12 +359,7 @@ std::optional<int> SystemPrinterPort::CommandStatusWithin(double seconds) {
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));
   for (;;) {
-    int status = 0;
-    const pid_t ended = ::waitpid(command_, &status, WNOHANG);
-    if (ended == command_ || (ended < 0 && errno != EINTR)) {
-      ForgetCommand();
-      return status;
-    }
+    if (std::optional<int> status = ReapIfEnded()) return status;
     if (Clock::now() >= deadline) return std::nullopt;
     // With no pidfd this is a short pause between looks.
     pollfd end{commandEnded_, POLLIN, 0};

@@ -97,6 +97,9 @@ class SystemPrinterPort : public PrinterPort {
   void EndCommand();
   // The command's wait status if it ends within seconds; it is then reaped.
   std::optional<int> CommandStatusWithin(double seconds);
+  // The command's status once it has ended, or can no longer be waited
+  // for, with the command forgotten; nothing while it runs.
+  std::optional<int> ReapIfEnded();
   void ForgetCommand();
 
   Terminal& terminal_;
