@@ -43,13 +43,13 @@ class RosterBrowser : public RecordBrowser {
                                                  "         Player Name : ",
                                                  "You MUST enter a Team Name or 1");
     if (!name) return std::nullopt;
-    int position = 1;
-    if (*name == "1") {
-      position = 1;
-    } else if (int found = records_.FindByName(*name, record_)) {
-      position = found;
-    } else if (records_.RecordCount() > 0) {
-      position = ShowNearestName(*name);
+    int position = 1;  // where "1" starts
+    if (*name != "1") {
+      if (int found = records_.FindByName(*name, record_)) {
+        position = found;
+      } else if (records_.RecordCount() > 0) {
+        position = ShowNearestName(*name);
+      }
     }
     if (records_.RecordCount() == 0) {
       // Nothing to page through; no index entry may be read.

@@ -1,6 +1,6 @@
 #include "AppendAndResort.h"
 
-#include <string>
+#include <string_view>
 
 #include "ScreenRoutines.h"
 
@@ -9,8 +9,7 @@ namespace clubdex {
 namespace {
 
 void ResortWithMessage(Console& console, KeyedRecordFile& records, std::string_view message) {
-  console.LocateCursor(23, 1);
-  console.PutText(std::string(80, ' '), true);
+  ClearRows(console, 23, 23, 1, 80);
   CenterText(console, 23, message);
   console.LocateCursor(23, 63);
   console.SetCursorShape(true, 0, 13);
