@@ -12,6 +12,7 @@
 #include "Cp437.h"
 #include "Failure.h"
 #include "FileOps.h"
+#include "KeptFile.h"
 #include "NameIndex.h"
 #include "SuiteFiles.h"
 
@@ -30,7 +31,7 @@ std::string KeyOf(std::string_view record) {
   return key;
 }
 
-std::unordered_set<std::string> KeysInFile(RecordFile& file, std::int64_t count) {
+std::unordered_set<std::string> KeysInFile(const RecordFile& file, std::int64_t count) {
   std::unordered_set<std::string> keys;
   keys.reserve(static_cast<std::size_t>(count));
   file.ReadSequence(1, count, [&](std::int64_t, std::span<const char> record) {
@@ -40,10 +41,11 @@ std::unordered_set<std::string> KeysInFile(RecordFile& file, std::int64_t count)
 }
 
 // The new data file: made beside the old one at the first record that is
-// added, holding the old file's whole records and then the new ones; put in
-// the old one's place by one rename once every line has passed. At every
-// instant, a kill or a full disk included, the data file is the old one or
-// the old one with every new record, never between.
+// added, holding the old file's whole records and then the new ones, read
+// back once written; put in the old one's place by one rename once every
+// line has passed. At every instant, a kill or a full disk included, the
+// data file is the old one or the old one with every new record, never
+// between.
 class NewDataFile {
  public:
   NewDataFile(KeyedRecordFile& records, bool exists, std::int64_t recordCount)
@@ -73,7 +75,7 @@ class NewDataFile {
     if (!made_ && exists_) return;
     try {
       if (!made_) Start();
-      writer_->Close();
+      writer_->CloseAndVerify(records_.Params().fileName);
       records_.Close();
       ReplaceFile(records_.RealDirectory(), records_.RealPath().filename().string(), path_.filename().string(),
                   records_.Io());
@@ -86,15 +88,20 @@ class NewDataFile {
 
  private:
   void Start() {
-    const mode_t permissions = exists_ ? PermissionsOf(records_.RealPath()) : 0644;
     CommandSignals::RemoveOnSignal(path_);
     made_ = true;
-    writer_.emplace(path_, SequentialWriter::Mode::CreateNew, records_.Io(), permissions);
-    ::fchmod(writer_->Descriptor(), permissions);
-    if (!exists_) return;
-    ::lseek(records_.File().Descriptor(), 0, SEEK_SET);
-    writer_->CopyFrom(records_.File().Descriptor(),
-                      recordCount_ * static_cast<std::int64_t>(records_.Params().recordLength));
+    writer_.emplace(path_, SequentialWriter::Mode::CreateNew, records_.Io());
+    if (!exists_) {
+      ::fchmod(writer_->Descriptor(), NewKeptFileMode(records_.RealDirectory()));
+      return;
+    }
+    TakeModeAndOwnerOf(writer_->Descriptor(), records_.File().Status());
+    // Through the descriptor the import has, never a second one: some file
+    // systems (FAT through FUSE) lose an open file's contents when another
+    // descriptor of it is closed.
+    records_.File().ReadSequence(1, recordCount_, [&](std::int64_t, std::span<const char> record) {
+      writer_->Write(std::string_view(record.data(), record.size()));
+    });
   }
 
   // The work file is no name the user knows: a failure names the data file.
@@ -151,14 +158,14 @@ class RecordChecker {
 
 }  // namespace
 
-bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err) {
+bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& exists, std::ostream& err) {
   const std::string& name = format.file.fileName;
   if (!records.Lock()) {
     err << name << " is in use by another program\n";
     return false;
   }
   records.RecoverInterruptedWrites();
-  DataFileFitness fitness = records.CheckFitness();
+  DataFileFitness fitness = records.OpenIfPresent(exists);
   switch (fitness.verdict) {
     case DataFileFitness::Verdict::Usable:
       return true;
@@ -185,10 +192,9 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
   try {
     CommandSignals signals;
     KeyedRecordFile records(directory, format.file, io);
-    if (!HoldDataFile(records, format, err)) return 1;
     // A missing data file stays missing when nothing is added.
-    const bool exists = std::filesystem::exists(directory / format.file.fileName);
-    if (exists) records.Open();
+    bool exists = false;
+    if (!HoldDataFile(records, format, exists, err)) return 1;
     const std::int64_t recordCount = exists ? records.File().WholeRecords() : 0;
     std::vector<ExchangeProblem> problems;
     NewDataFile file(records, exists, recordCount);

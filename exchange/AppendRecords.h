@@ -33,9 +33,10 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
                      std::string_view done, std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
 // Takes the data file's lock, puts right what a cut-short import or purge
-// left, and checks the file may be used, as the screen programs do at start; says on err why not (in use, not a regular file,
-// other hard links) and returns false then.
-bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err);
+// left, opens the data file if it is there (exists) and checks it may be
+// used, as the screen programs do at start; says on err why not (in use, not
+// a regular file, other hard links) and returns false then.
+bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& exists, std::ostream& err);
 
 // The line on err for a failure of a file operation: the file, the failure's
 // message and the system's reason.

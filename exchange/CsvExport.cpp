@@ -93,7 +93,7 @@ bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& form
     err << name << " is in use by another program\n";
     return false;
   }
-  DataFileFitness fitness = records.CheckFitness(FitnessCheck::ForReading);
+  DataFileFitness fitness = records.OpenForReading();
   if (fitness.verdict == DataFileFitness::Verdict::NotRegularFile) {
     err << name << " is not a regular file and cannot be used: " << fitness.what << "\n";
     return false;
@@ -119,7 +119,6 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
     }
     KeyedRecordFile records(directory, format.file, io);
     if (!HoldDataFileForReading(records, format, err)) return 1;
-    records.OpenForReading();
     failing = target == "-" ? "standard output" : std::string(target);
     ExportTarget out(target, io);
     CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });

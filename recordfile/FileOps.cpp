@@ -6,8 +6,11 @@
 
 #include <cerrno>
 
+#include <vector>
+
 #include "Failure.h"
 #include "FileFailure.h"
+#include "KeptFile.h"
 
 namespace clubdex {
 
@@ -17,26 +20,22 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 // Appending writes from the end the file had when opened rather than with
 // O_APPEND, which some FAT drivers refuse; the data file's lock keeps any
-// other writer of the suite away meanwhile.
+// other writer of the suite away meanwhile. A new work file never follows a
+// link (O_EXCL).
 int OpenFlags(SequentialWriter::Mode mode) {
-  constexpr int kAlways = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  constexpr int kAlways = O_WRONLY | O_CREAT;
   return mode == SequentialWriter::Mode::CreateNew ? kAlways | O_EXCL : kAlways;
 }
 
 }  // namespace
 
 SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io,
-                                   mode_t permissions)
+                                   std::optional<mode_t> permissions)
     : io_(io), path_(path) {
   if (mode == Mode::CreateNew) RemoveIfPresent(path, io_);
-  fd_ = io_.Open(path.c_str(), OpenFlags(mode), permissions);
-  if (fd_ < 0) RaiseFromErrno(path_);
+  fd_ = OpenKeptFile(path, OpenFlags(mode), permissions.value_or(NewKeptFileMode(path.parent_path())), io_);
   struct stat status {};
   if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
-  // A FIFO or device under the name would take the bytes and keep nothing.
-  if (!S_ISREG(status.st_mode)) {
-    throw Failure(FailureCode::PathFileAccessError, ShownPath(path_), "Is not a regular file");
-  }
   startSize_ = status.st_size;
   if (::lseek(fd_, static_cast<off_t>(startSize_), SEEK_SET) < 0) RaiseFromErrno(path_);
   buffer_.reserve(kBufferSize);
@@ -47,20 +46,9 @@ SequentialWriter::~SequentialWriter() {
 }
 
 void SequentialWriter::Write(std::string_view bytes) {
+  written_.Add(bytes);
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) Flush();
-}
-
-void SequentialWriter::CopyFrom(int in, std::int64_t length) {
-  Flush();
-  while (length > 0) {
-    ssize_t copied = io_.CopyRange(in, fd_, static_cast<std::size_t>(length));
-    if (copied < 0 && errno == EINTR) continue;
-    if (copied < 0) RaiseFromErrno(path_);
-    // The source ended early: it shrank under us, which the lock forbids.
-    if (copied == 0) throw Failure(FailureCode::DeviceIOError, ShownPath(path_), "Input ended early");
-    length -= copied;
-  }
 }
 
 void SequentialWriter::Flush() {
@@ -83,9 +71,31 @@ void SequentialWriter::Close() {
   if (io_.Close(fd) != 0) RaiseFromErrno(path_);
 }
 
-mode_t PermissionsOf(const std::filesystem::path& file) {
+void SequentialWriter::CloseAndVerify(const std::string& subject) {
+  Close();
+  if (!FileEndsWith(path_, startSize_, written_, io_)) RaiseWrittenWrongly(subject);
+}
+
+bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Digest& digest, FileIo& io) {
+  const int fd = OpenKeptFile(path, O_RDONLY, 0, io);
   struct stat status {};
-  return ::stat(file.c_str(), &status) == 0 ? status.st_mode & 07777 : 0644;
+  bool fits = ::fstat(fd, &status) == 0 && status.st_size == from + digest.Length();
+  Digest read;
+  std::vector<char> block(1 << 18);
+  off_t offset = static_cast<off_t>(from);
+  while (fits) {
+    ssize_t got = ::pread(fd, block.data(), block.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    read.Add(std::string_view(block.data(), static_cast<std::size_t>(got)));
+    offset += got;
+  }
+  io.Close(fd);
+  return fits && read.Length() == digest.Length() && read.Value() == digest.Value();
+}
+
+void RaiseWrittenWrongly(const std::string& subject) {
+  throw Failure(FailureCode::DiskMediaError, subject, "could not be written correctly on this disk");
 }
 
 void SyncDirectory(const std::filesystem::path& directory, FileIo& io) {

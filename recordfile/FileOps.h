@@ -4,17 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Digest.h"
 #include "FileIo.h"
 
 namespace clubdex {
 
-// Writes a file through a buffer; Close makes everything written durable.
-// The file's own name is never followed as a symbolic link: a link planted
-// where the programs write would send their records elsewhere. Failures
-// raise Failure.
+// Writes a kept file (KeptFile.h) through a buffer; Close makes everything
+// written durable, and CloseAndVerify also proves it is on the disk as it
+// was meant. Failures raise Failure.
 class SequentialWriter {
  public:
   enum class Mode {
@@ -26,17 +27,20 @@ class SequentialWriter {
     Append,
   };
 
+  // A new file gets permissions, or those NewKeptFileMode gives its folder.
   SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io = FileIo::System(),
-                   mode_t permissions = 0644);
+                   std::optional<mode_t> permissions = std::nullopt);
   ~SequentialWriter();
   SequentialWriter(const SequentialWriter&) = delete;
   SequentialWriter& operator=(const SequentialWriter&) = delete;
 
   void Write(std::string_view bytes);
-  // Copies length bytes from in's current offset, after what is buffered.
-  void CopyFrom(int in, std::int64_t length);
   // Flushes, syncs to disk and closes.
   void Close();
+  // Closes, then reads the file back through a new descriptor: it must be
+  // as long as it was and hold from StartSize on exactly the bytes written.
+  // A file system that lost or changed them is a Failure named subject.
+  void CloseAndVerify(const std::string& subject);
 
   // The file's size when it was opened: where this writer's bytes begin.
   std::int64_t StartSize() const { return startSize_; }
@@ -51,11 +55,16 @@ class SequentialWriter {
   int fd_ = -1;
   std::int64_t startSize_ = 0;
   std::string buffer_;
+  Digest written_;
 };
 
-// A file's permission bits, which a file put in its place keeps; 0644 for
-// a file not there.
-mode_t PermissionsOf(const std::filesystem::path& file);
+// Whether bytes from..from+digest.Length() of the file at path, read through
+// a descriptor of its own, have that digest and end the file.
+bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Digest& digest,
+                  FileIo& io = FileIo::System());
+
+// Raised when what was read back is not what was written.
+[[noreturn]] void RaiseWrittenWrongly(const std::string& subject);
 
 // Makes a folder's names durable: a created, renamed or removed file.
 void SyncDirectory(const std::filesystem::path& directory, FileIo& io = FileIo::System());

@@ -12,6 +12,7 @@
 #include "DataFilePath.h"
 #include "Failure.h"
 #include "FileOps.h"
+#include "KeptFile.h"
 #include "SuiteFiles.h"
 
 namespace clubdex {
@@ -26,16 +27,50 @@ KeyedRecordFile::KeyedRecordFile(const std::filesystem::path& directory, RecordF
 
 KeyedRecordFile::~KeyedRecordFile() { Release(); }
 
-void KeyedRecordFile::Open() { file_.Open(); }
+namespace {
 
-void KeyedRecordFile::OpenForReading() { file_.OpenForReading(); }
+// Opens through open, answering what stands under the name when it is no
+// file.
+DataFileFitness Opened(const std::function<void()>& open) {
+  try {
+    open();
+  } catch (const NotARegularFile& refusal) {
+    return {DataFileFitness::Verdict::NotRegularFile, refusal.Kind()};
+  }
+  return {};
+}
+
+}  // namespace
+
+DataFileFitness KeyedRecordFile::Open() {
+  DataFileFitness fitness = Opened([&] { file_.Open(); });
+  return fitness.verdict == DataFileFitness::Verdict::Usable ? CheckFitness(FitnessCheck::ForWriting) : fitness;
+}
+
+DataFileFitness KeyedRecordFile::OpenIfPresent(bool& present) {
+  present = false;
+  DataFileFitness fitness = Opened([&] { present = file_.OpenIfPresent(); });
+  if (!present || fitness.verdict != DataFileFitness::Verdict::Usable) return fitness;
+  return CheckFitness(FitnessCheck::ForWriting);
+}
+
+DataFileFitness KeyedRecordFile::OpenForReading() {
+  return Opened([&] { file_.OpenForReading(); });
+}
 
 namespace {
 
-// The lock file, never through a symbolic link: a planted link would make
-// the programs create files wherever it points.
-int OpenLockFile(const std::filesystem::path& lockPath, int flags) {
-  return ::open(lockPath.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+// The lock file, through the one way in and never through a link of its
+// own: it lives beside the real data file, where nothing links; -1 with
+// errno set where it cannot be opened.
+int OpenLockFile(const std::filesystem::path& lockPath, int flags, FileIo& io) {
+  try {
+    return OpenKeptFile(lockPath, flags | O_NOFOLLOW, NewKeptFileMode(lockPath.parent_path()), io);
+  } catch (const Failure& failure) {
+    if (failure.SystemError() == 0) throw;
+    errno = failure.SystemError();
+    return -1;
+  }
 }
 
 }  // namespace
@@ -44,8 +79,9 @@ bool KeyedRecordFile::Lock() { return TakeHold(O_RDWR | O_CREAT, LOCK_EX); }
 
 bool KeyedRecordFile::LockForReading() {
   if (lockFd_ >= 0) return true;
+  RefuseForeignLinks(directory_ / params_.fileName);
   const std::filesystem::path lockPath = LockPathFor(realPath_);
-  int fd = OpenLockFile(lockPath, O_RDONLY);
+  int fd = OpenLockFile(lockPath, O_RDONLY, io_);
   if (fd < 0 && errno == ENOENT) return TakeHold(O_RDWR | O_CREAT, LOCK_SH, true);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) return true;
   if (fd < 0) {
@@ -57,8 +93,11 @@ bool KeyedRecordFile::LockForReading() {
 
 bool KeyedRecordFile::TakeHold(int openFlags, int operation, bool readOnlyFolderIsFine) {
   if (lockFd_ >= 0) return true;
+  // A link someone else put where the data file belongs would have the
+  // lock, and then the records, written wherever it points.
+  RefuseForeignLinks(directory_ / params_.fileName);
   const std::filesystem::path lockPath = LockPathFor(realPath_);
-  int fd = OpenLockFile(lockPath, openFlags);
+  int fd = OpenLockFile(lockPath, openFlags, io_);
   if (fd < 0) {
     int error = errno;
     if (readOnlyFolderIsFine && (error == EACCES || error == EROFS)) return true;
@@ -70,7 +109,7 @@ bool KeyedRecordFile::TakeHold(int openFlags, int operation, bool readOnlyFolder
 bool KeyedRecordFile::Hold(int fd, int operation, const std::filesystem::path& lockPath) {
   if (::flock(fd, operation | LOCK_NB) != 0) {
     int error = errno;
-    ::close(fd);
+    io_.Close(fd);
     if (error == EWOULDBLOCK) return false;
     throw Failure::FromErrno(error, ShownPath(lockPath));
   }
@@ -90,24 +129,15 @@ void KeyedRecordFile::RecoverInterruptedWrites() {
 
 PurgeFiles KeyedRecordFile::PurgeFilesOf() const {
   return PurgeFiles{
-      .dataFolder = RealDirectory(),
+      .dataFile = realPath_,
       .workName = params_.purgeWorkName,
       .backupName = params_.purgeBackupName,
-      .log = directory_ / params_.purgeLogName,
-      .journal = directory_ / params_.purgeJournalName,
+      .journalName = params_.purgeJournalName,
+      .log = RealDataFilePath(directory_ / params_.purgeLogName),
   };
 }
 
 namespace {
-
-const char* KindOfFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "Is a directory";
-  if (S_ISFIFO(mode)) return "Is a FIFO";
-  if (S_ISCHR(mode)) return "Is a character device";
-  if (S_ISBLK(mode)) return "Is a block device";
-  if (S_ISSOCK(mode)) return "Is a socket";
-  return "Is not a regular file";
-}
 
 bool SameFile(const struct stat& one, const struct stat& other) {
   return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -116,14 +146,8 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 }  // namespace
 
 DataFileFitness KeyedRecordFile::CheckFitness(FitnessCheck check) {
-  struct stat data {};
-  // A file still to be created is fit; a name that cannot be looked at is
-  // left for Open to report with the system's reason.
-  if (::stat(realPath_.c_str(), &data) != 0) return {};
-  if (!S_ISREG(data.st_mode)) {
-    return {DataFileFitness::Verdict::NotRegularFile, KindOfFile(data.st_mode)};
-  }
   if (check == FitnessCheck::ForReading) return {};
+  struct stat data = file_.Status();
   if (!params_.purgeBackupName.empty()) {
     std::filesystem::path backup = RealDirectory() / params_.purgeBackupName;
     struct stat other {};
@@ -132,12 +156,13 @@ DataFileFitness KeyedRecordFile::CheckFitness(FitnessCheck check) {
         int error = errno;
         throw Failure::FromErrno(error, ShownPath(backup));
       }
-      --data.st_nlink;
+      SyncDirectory(RealDirectory(), io_);
+      data = file_.Status();
     }
   }
   if (data.st_nlink > 1) {
-    return {DataFileFitness::Verdict::OtherHardLinks,
-            "Has " + std::to_string(data.st_nlink) + " names"};
+    file_.Close();
+    return {DataFileFitness::Verdict::OtherHardLinks, "Has " + std::to_string(data.st_nlink) + " names"};
   }
   return {};
 }
@@ -205,11 +230,32 @@ void KeyedRecordFile::ReadAtPosition(int position, std::span<char> record) const
   ReadRecord(index_[position].recordNumber, record);
 }
 
-void KeyedRecordFile::Append(std::span<const char> record) {
-  WriteRecord(recordCount_ + 1, record);
+int KeyedRecordFile::StoreNew(std::span<const char> record, const SortNotice& beforeSort) {
+  file_.Write(recordCount_ + 1, record);
   ++recordCount_;
   index_.Resize(recordCount_);
   index_.Set(recordCount_, recordCount_, record);
+  if (beforeSort) beforeSort();
+  SortIndex();
+  return PositionOfRecord(recordCount_);
+}
+
+int KeyedRecordFile::StoreInPlace(int recordNumber, std::span<const char> record, const SortNotice& beforeSort) {
+  file_.Write(recordNumber, record);
+  const int position = PositionOfRecord(recordNumber);
+  if (position == 0) return 0;
+  if (index_[position].Key() == std::string_view(record.data(), kKeyLength)) return position;
+  index_.Set(position, recordNumber, record);
+  if (beforeSort) beforeSort();
+  SortIndex();
+  return PositionOfRecord(recordNumber);
+}
+
+int KeyedRecordFile::PositionOfRecord(int recordNumber) const {
+  for (int position = 1; position <= recordCount_; ++position) {
+    if (index_[position].recordNumber == recordNumber) return position;
+  }
+  return 0;
 }
 
 }  // namespace clubdex

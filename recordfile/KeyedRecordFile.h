@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,16 +24,16 @@ struct RecordFileParams {
   ProbeForm probeForm;
   bool closeAllBeforeOpen;
   // The names of the program's purge, if it has one (PurgeJournal.h): the
-  // old file's second name beside the new one, the work file, the log of
-  // purged records and its journal in the data directory.
+  // old file's second name, the work file and the journal beside the real
+  // data file, the log of purged records in the data directory.
   std::string purgeBackupName{};
   std::string purgeWorkName{};
   std::string purgeLogName{};
   std::string purgeJournalName{};
 };
 
-// Whether the data file may be opened: it must be a regular file (or not yet
-// exist) and have no name but its own, since a purge replaces one name only.
+// Whether the data file may be used: it must be a regular file and have no
+// name but its own, since a purge replaces one name only.
 struct DataFileFitness {
   enum class Verdict { Usable, NotRegularFile, OtherHardLinks };
   Verdict verdict = Verdict::Usable;
@@ -53,17 +54,22 @@ class KeyedRecordFile {
   KeyedRecordFile& operator=(const KeyedRecordFile&) = delete;
 
   const RecordFileParams& Params() const { return params_; }
-  RecordFile& File() { return file_; }
-  FileIo& Io() { return io_; }
+  const RecordFile& File() const { return file_; }
+  FileIo& Io() const { return io_; }
   const std::filesystem::path& Directory() const { return directory_; }
   // The data file's own path, its symbolic links followed once at start;
   // the lock and the purge's work files live beside it.
   const std::filesystem::path& RealPath() const { return realPath_; }
   std::filesystem::path RealDirectory() const { return realPath_.parent_path(); }
 
-  void Open();
+  // Under the hold: opens the data file, once for the run, making it empty
+  // when it is missing, and tells whether it may be used (a file that may
+  // not is closed again). Every check is made on the open file.
+  DataFileFitness Open();
+  // The same without making it: false in present when there is none.
+  DataFileFitness OpenIfPresent(bool& present);
   // For an export: the file as it is, never created or written.
-  void OpenForReading();
+  DataFileFitness OpenForReading();
   void Close() { file_.Close(); }
 
   // Takes this program's exclusive hold on its data file: a lock on a small
@@ -81,10 +87,6 @@ class KeyedRecordFile {
   void RecoverInterruptedWrites();
   // The files of this program's purge.
   PurgeFiles PurgeFilesOf() const;
-  // Under the hold, before Open: removes a purge's backup name that is a
-  // second name of the data file (an interrupted purge left it), then tells
-  // whether the file may be used. A reader changes nothing.
-  DataFileFitness CheckFitness(FitnessCheck check = FitnessCheck::ForWriting);
   // Closes the data file and gives up the hold, before a hand-over.
   void Release();
 
@@ -92,7 +94,6 @@ class KeyedRecordFile {
   // fills the index from their keys in file order; record ends up holding the
   // last record read.
   void LoadIndex(std::span<char> record);
-  void SortIndex() { index_.Sort(recordCount_); }
 
   // Looks name up in the index: a key is found when it is the same name
   // (CompareNames), small letters beyond ASCII taken as their capitals on
@@ -111,20 +112,29 @@ class KeyedRecordFile {
   // The record number of the entry at position.
   int RecordNumberAt(int position) const { return index_[position].recordNumber; }
   void ReadRecord(int n, std::span<char> record) const { file_.Read(n, record); }
-  void WriteRecord(int n, std::span<const char> record) { file_.Write(n, record); }
 
   // Whether one more record fits in the index.
   bool CanAppend() const { return recordCount_ < kMaxRecords; }
-  // Writes record as record RecordCount + 1 and enters it at the end of the
-  // index; SortIndex then puts it in its place.
-  void Append(std::span<const char> record);
+  // Called just before the index is sorted again, which takes a moment on a
+  // large file.
+  using SortNotice = std::function<void()>;
+  // Writes record as record RecordCount + 1, enters it in the index and
+  // sorts the index; answers its position.
+  int StoreNew(std::span<const char> record, const SortNotice& beforeSort = {});
+  // Writes record over record recordNumber; where its name changed, the
+  // index follows and is sorted again. Answers its position (0 for a record
+  // number the index does not hold).
+  int StoreInPlace(int recordNumber, std::span<const char> record, const SortNotice& beforeSort = {});
+  // The index position of the entry for recordNumber, 0 for none.
+  int PositionOfRecord(int recordNumber) const;
 
   int RecordCount() const { return recordCount_; }
-  NameIndex& Index() { return index_; }
   const NameIndex& Index() const { return index_; }
 
  private:
   std::string_view Probe(int position) const;
+  DataFileFitness CheckFitness(FitnessCheck check);
+  void SortIndex() { index_.Sort(recordCount_); }
   bool TakeHold(int openFlags, int operation, bool readOnlyFolderIsFine = false);
   bool Hold(int fd, int operation, const std::filesystem::path& lockPath);
 

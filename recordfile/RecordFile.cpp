@@ -10,6 +10,7 @@
 
 #include "Failure.h"
 #include "FileFailure.h"
+#include "KeptFile.h"
 
 namespace clubdex {
 
@@ -38,21 +39,40 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Fil
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::Open() { OpenWith(O_RDWR | O_CREAT); }
-
-void RecordFile::OpenForReading() { OpenWith(O_RDONLY); }
-
-void RecordFile::OpenWith(int flags) {
+void RecordFile::Open() {
   Close();
-  fd_ = io_.Open(path_.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd_ < 0) RaiseFromErrno(path_);
-  // A FIFO or device would pass for an empty or endless file of records.
+  try {
+    fd_ = OpenKeptFile(path_, O_RDWR, 0, io_);
+  } catch (const Failure& failure) {
+    if (failure.SystemError() != ENOENT) throw;
+    // Made as the team's other files are, whatever the umask.
+    const mode_t mode = NewKeptFileMode(path_.parent_path());
+    fd_ = OpenKeptFile(path_, O_RDWR | O_CREAT | O_EXCL, mode, io_);
+    ::fchmod(fd_, mode);
+  }
+}
+
+bool RecordFile::OpenIfPresent() {
+  try {
+    Open(O_RDWR);
+  } catch (const Failure& failure) {
+    if (failure.SystemError() == ENOENT) return false;
+    throw;
+  }
+  return true;
+}
+
+void RecordFile::OpenForReading() { Open(O_RDONLY); }
+
+void RecordFile::Open(int flags) {
+  Close();
+  fd_ = OpenKeptFile(path_, flags, 0, io_);
+}
+
+struct stat RecordFile::Status() const {
   struct stat status {};
   if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
-  if (!S_ISREG(status.st_mode)) {
-    Close();
-    throw Failure(FailureCode::PathFileAccessError, ShownPath(path_), "Is not a regular file");
-  }
+  return status;
 }
 
 void RecordFile::Close() {
@@ -61,9 +81,7 @@ void RecordFile::Close() {
 }
 
 std::int64_t RecordFile::WholeRecords() const {
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
-  return static_cast<std::int64_t>(status.st_size) / static_cast<std::int64_t>(recordLength_);
+  return static_cast<std::int64_t>(Status().st_size) / static_cast<std::int64_t>(recordLength_);
 }
 
 void RecordFile::Read(std::int64_t n, std::span<char> record) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,9 +23,11 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the file, creating it empty when it does not exist; anything but a
-  // regular file is "Path/File access error".
+  // Opens the file through the one way in (KeptFile.h), creating it empty
+  // when it does not exist; anything but a regular file is refused.
   void Open();
+  // The same without creating it: false when there is no such file.
+  bool OpenIfPresent();
   // Opens the file as it is, for reading only.
   void OpenForReading();
   void Close();
@@ -33,6 +37,8 @@ class RecordFile {
   std::size_t RecordLength() const { return recordLength_; }
   const std::filesystem::path& Path() const { return path_; }
 
+  // The open file's status: its size, links and identity now.
+  struct stat Status() const;
   // Whole records in the file; a partial record at the end is not counted.
   std::int64_t WholeRecords() const;
 
@@ -54,7 +60,7 @@ class RecordFile {
                     const std::function<void(std::int64_t, std::span<const char>)>& visit) const;
 
  private:
-  void OpenWith(int flags);
+  void Open(int flags);
 
   std::filesystem::path path_;
   std::size_t recordLength_;

@@ -16,8 +16,8 @@ std::filesystem::path LockPathFor(const std::filesystem::path& realDataFile) {
   return realDataFile.parent_path() / (realDataFile.filename().string() + ".lock");
 }
 
-std::filesystem::path ImportWorkPathFor(const std::filesystem::path& realDataFile) {
-  return realDataFile.parent_path() / (realDataFile.filename().string() + ".new");
+std::filesystem::path WorkPathFor(const std::filesystem::path& file) {
+  return file.parent_path() / (file.filename().string() + ".new");
 }
 
 std::vector<std::filesystem::path> SuiteFilePaths(const std::filesystem::path& dataDirectory) {
@@ -36,6 +36,8 @@ std::vector<std::filesystem::path> SuiteFilePaths(const std::filesystem::path& d
     for (const char* name : {kDeletedFile, kPurgeWorkFile, kPurgeBackupFile, kPurgeJournalFile}) {
       paths.push_back(folder / name);
     }
+    paths.push_back(WorkPathFor(folder / kDeletedFile));
+    paths.push_back(WorkPathFor(folder / kPurgeJournalFile));
   }
   return paths;
 }

@@ -17,13 +17,19 @@ inline constexpr const char* kCommentsDataFile = "ClubdexC.Dat";
 inline constexpr const char* kDeletedFile = "DELETED.DTA";
 inline constexpr const char* kPurgeWorkFile = "CdxFILT.DAT";
 inline constexpr const char* kPurgeBackupFile = "CdxBOOK.BAK";
-// Records how far DELETED.DTA went before a purge, until its swap is done.
+// Notes what a purge is about to do, beside the data file, until its swap is
+// done (PurgeJournal.h).
 inline constexpr const char* kPurgeJournalFile = "CdxPURG.JNL";
 
 // The lock beside a data file's real path, which no swap replaces.
 std::filesystem::path LockPathFor(const std::filesystem::path& realDataFile);
+// Where a file is written whole before it is renamed over file: an import's
+// new data file, the purge's journal, a copy of DELETED.DTA.
+std::filesystem::path WorkPathFor(const std::filesystem::path& file);
 // Where an import builds the new data file before it is swapped in.
-std::filesystem::path ImportWorkPathFor(const std::filesystem::path& realDataFile);
+inline std::filesystem::path ImportWorkPathFor(const std::filesystem::path& realDataFile) {
+  return WorkPathFor(realDataFile);
+}
 
 // Every suite file of the data folder, data-file-relative ones beside the
 // data files' real paths (and in the folder itself, where a link leads

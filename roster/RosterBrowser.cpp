@@ -95,7 +95,7 @@ class RosterBrowser : public RecordBrowser {
   // Stores the mark in the record shown, which the pass has just read.
   void SetDeleteMark(int position, char mark) {
     clubdex::SetDeleteMark(record_, mark);
-    state_.records.WriteRecord(records_.RecordNumberAt(position), record_);
+    state_.records.StoreInPlace(records_.RecordNumberAt(position), record_);
     ShowPlayerRecord(console_, record_);
   }
 

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "DeletedLine.h"
+#include "Digest.h"
 #include "Failure.h"
+#include "FileFailure.h"
 #include "FileOps.h"
+#include "KeptFile.h"
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "PurgeJournal.h"
@@ -22,7 +25,6 @@ namespace clubdex {
 
 namespace {
 
-constexpr const char* kWorkFileName = kPurgeWorkFile;
 constexpr const char* kBackupFileName = kPurgeBackupFile;
 constexpr const char* kDeletedFileName = kDeletedFile;
 
@@ -76,24 +78,22 @@ void CheckPurgeCanFinish(Console& console, KeyedRecordFile& records) {
   if (std::filesystem::exists(std::filesystem::symlink_status(backup))) {
     throw Failure(FailureCode::FileAlreadyExists, ShownPath(backup), "File exists");
   }
-  // The swap takes the real file by its name, and the new file is reopened
-  // by it afterwards.
+  // The swap takes the real file by its name, which must still lead to the
+  // file the purge reads (looked at, never opened again: see ReadSequence
+  // in the import).
   const std::filesystem::path& dataFile = records.RealPath();
-  int fd = records.Io().Open(dataFile.c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0) throw Failure::FromErrno(errno, ShownPath(dataFile));
-  records.Io().Close(fd);
+  struct stat named {};
+  if (::stat(dataFile.c_str(), &named) != 0) throw Failure::FromErrno(errno, ShownPath(dataFile));
+  if (!records.File().IsOpen() || IdentityOf(named) != IdentityOf(records.File().Status())) {
+    throw Failure(FailureCode::PathFileAccessError, ShownPath(dataFile), "is no longer the file the program opened");
+  }
 }
 
-// A file's size, or nothing when there is no such file.
-std::optional<std::int64_t> SizeOf(const std::filesystem::path& file) {
-  struct stat status {};
-  if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
-  return status.st_size;
-}
-
-// DELETED.DTA gets the purged players' lines only together with the swap of
-// the data file (PurgeJournal.h), so that a purge cut short at any instant,
-// and run again, exports each player once.
+// DELETED.DTA gets the purged players' lines only under a journal that
+// notes them (PurgeJournal.h), and the new data file takes the old one's
+// place only once it and those lines are read back as they were meant, so
+// that a purge cut short at any instant, and run again, exports each player
+// once, and a disk that loses what it was given changes nothing.
 class Purge {
  public:
   explicit Purge(RosterState& state)
@@ -101,14 +101,11 @@ class Purge {
         console_(state.console),
         records_(state.records),
         files_(records_.PurgeFilesOf()),
-
         // Beside the real file, so that the swap replaces the file itself
         // and leaves a symbolic link to it in place.
-        work_(files_.dataFolder / kWorkFileName, SequentialWriter::Mode::CreateNew, records_.Io(),
-              PermissionsOf(records_.RealPath())) {
-    // Noted before DELETED.DTA is opened, which may make it.
-    BeginPurgeJournal(files_, SizeOf(files_.log), records_.Io());
-    deleted_.emplace(files_.log, SequentialWriter::Mode::Append, records_.Io());
+        work_(files_.Work(), SequentialWriter::Mode::CreateNew, records_.Io()) {
+    oldData_ = records_.File().Status();
+    TakeModeAndOwnerOf(work_.Descriptor(), oldData_);
   }
 
   void Run() {
@@ -121,35 +118,58 @@ class Purge {
       console_.PutText("Checking Record Number:", false);
       console_.PutText(position, true);
       console_.PresentIfDue();
-      records_.ReadAtPosition(position, state_.playerBuffer);
+      ReadCheckedRecord(position);
       if (IsMarkedForDeletion(state_.playerBuffer)) {
-        deleted_->Write(DeletedLine(ExportFields(state_.playerBuffer, records_.Index()[position].Key())));
+        lines_ += DeletedLine(ExportFields(state_.playerBuffer, records_.Index()[position].Key()));
         ShowExportCount(console_, ++exported_);
       } else {
         Keep(state_.playerBuffer);
       }
     }
     KeepRecordsBeyondTheIndex();
-    const std::string& dataFileName = records_.Params().dataFileName;
-    console_.LocateCursor(10, 20);
-    console_.PutText(dataFileName, false);
-    console_.PutText(" now contains", false);
-    console_.PutText(kept_, false);
-    console_.PutText("records", true);
+    const std::string& dataFileName = records_.Params().fileName;
+    work_.CloseAndVerify(dataFileName);
+    struct stat work {};
+    if (::stat(files_.Work().c_str(), &work) != 0) RaiseFromErrno(files_.Work());
+    const PurgeIntent intent{
+        .log = files_.log,
+        .logBefore = IdentityIfPresent(files_.log),
+        .oldData = IdentityOf(oldData_),
+        .work = IdentityOf(work),
+        .workDigest = kept_.Value(),
+        .lines = lines_,
+    };
+    BeginPurgeJournal(files_, intent, records_.Io());
+    AddPurgedLines(intent, records_.Io());
     records_.Close();
-    work_.Close();
-    deleted_->Close();
-    // DELETED.DTA's name too, if this purge made it.
-    SyncDirectory(files_.log.parent_path(), records_.Io());
-    ReplaceFileKeepingBackup(files_.dataFolder, records_.RealPath().filename().string(), kWorkFileName,
-                             kBackupFileName, records_.Io());
+    ReplaceFileKeepingBackup(files_.Folder(), records_.RealPath().filename().string(), files_.workName,
+                             files_.backupName, records_.Io());
     EndPurgeJournal(files_, records_.Io());
+    // Said once it is so.
+    console_.LocateCursor(10, 20);
+    console_.PutText(records_.Params().dataFileName, false);
+    console_.PutText(" now contains", false);
+    console_.PutText(keptCount_, false);
+    console_.PutText("records", true);
   }
 
  private:
+  // The record at position, which must carry the name the index was built
+  // from: a file system that hands back other bytes (zeros, on one FAT
+  // driver) must not have them copied into the new file.
+  void ReadCheckedRecord(int position) {
+    records_.ReadAtPosition(position, state_.playerBuffer);
+    const std::string_view key(state_.playerBuffer.data(), kKeyLength);
+    if (key != records_.Index()[position].Key()) {
+      throw Failure(FailureCode::DiskMediaError, records_.Params().fileName, "could not be read correctly on this disk");
+    }
+  }
+
   void Keep(std::span<const char> record) {
-    work_.Write(std::string_view(record.data(), record.size()));
-    ++kept_;
+    const std::string_view bytes(record.data(), record.size());
+    work_.Write(bytes);
+    kept_.Add(bytes);
+    ++keptCount_;
   }
 
   // A file larger than the index can hold keeps its unindexed records as
@@ -162,13 +182,21 @@ class Purge {
                                  [&](std::int64_t, std::span<const char> record) { Keep(record); });
   }
 
+  static std::optional<FileIdentity> IdentityIfPresent(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
+    return IdentityOf(status);
+  }
+
   RosterState& state_;
   Console& console_;
   KeyedRecordFile& records_;
   PurgeFiles files_;
   SequentialWriter work_;
-  std::optional<SequentialWriter> deleted_;
-  int kept_ = 0;
+  struct stat oldData_ {};
+  Digest kept_;
+  std::string lines_;
+  int keptCount_ = 0;
   int exported_ = 0;
 };
 

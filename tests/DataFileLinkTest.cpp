@@ -129,7 +129,7 @@ TEST_F(DataFileLinkTest, FitnessOfTheDataFile) {
     c.make(dir / "ClubdexM.Dat");
     KeyedRecordFile records(dir.Path(), RosterFileParams());
     ASSERT_TRUE(records.Lock());
-    DataFileFitness fitness = records.CheckFitness();
+    DataFileFitness fitness = records.Open();
     EXPECT_EQ(fitness.verdict, c.verdict);
     EXPECT_EQ(fitness.what, c.fitnessWhat);
   }
@@ -141,26 +141,23 @@ TEST_F(DataFileLinkTest, BackupThatIsTheDataFileIsRemovedAndAnyOtherKept) {
   fs::create_hard_link(dir / "ClubdexM.Dat", dir / "CdxBOOK.BAK");
   KeyedRecordFile records(dir.Path(), RosterFileParams());
   ASSERT_TRUE(records.Lock());
-  EXPECT_EQ(records.CheckFitness().verdict, DataFileFitness::Verdict::Usable);
+  EXPECT_EQ(records.Open().verdict, DataFileFitness::Verdict::Usable);
   EXPECT_FALSE(fs::exists(dir / "CdxBOOK.BAK"));
   EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), PlayerBytes("SMITH"));
 
   WriteFileBytes(dir / "CdxBOOK.BAK", PlayerBytes("SMITH"));  // same bytes, another file
-  EXPECT_EQ(records.CheckFitness().verdict, DataFileFitness::Verdict::Usable);
+  EXPECT_EQ(records.Open().verdict, DataFileFitness::Verdict::Usable);
   EXPECT_EQ(ReadFileBytes(dir / "CdxBOOK.BAK"), PlayerBytes("SMITH"));
 }
 
-TEST_F(DataFileLinkTest, OpenRefusesAnythingButARegularFile) {
+TEST_F(DataFileLinkTest, OpenRefusesAFifoWithoutWaitingForAWriter) {
   TempDir dir;
   ::mkfifo((dir / "ClubdexM.Dat").c_str(), 0644);
   KeyedRecordFile records(dir.Path(), RosterFileParams());
-  try {
-    records.Open();
-    ADD_FAILURE() << "a FIFO was opened as a data file";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.Code(), FailureCode::PathFileAccessError);
-    EXPECT_EQ(failure.Subject(), (fs::canonical(dir.Path()) / "ClubdexM.Dat").string());
-  }
+  const DataFileFitness fitness = records.Open();
+  EXPECT_EQ(fitness.verdict, DataFileFitness::Verdict::NotRegularFile);
+  EXPECT_EQ(fitness.what, "Is a FIFO");
+  EXPECT_FALSE(records.File().IsOpen());
 }
 
 // The roster program started headless in a folder whose data file is unfit:

@@ -103,7 +103,7 @@ TEST_F(DataSafetyTest, FullDiskDuringAnAppendEndsWithReportAndKeepsEveryRecord) 
   PlayerBuffer next;
   BlankPlayerRecord(next);
   StoreField(next, kPlayerName, "JONES");
-  state->records.Append(next);
+  state->records.StoreNew(next);
   EXPECT_EQ(DataFile(), before + std::string(next.begin(), next.end()));
 }
 
@@ -152,7 +152,7 @@ TEST_F(DataSafetyTest, InterruptedWritesLeaveOtherRecordsIntact) {
         io.FailAt(io.Count() + 1, EIO);
       }
       try {
-        records.WriteRecord(c.recordNumber, changed);
+        records.StoreInPlace(c.recordNumber, changed);
       } catch (const Failure&) {
         ::_exit(3);
       }

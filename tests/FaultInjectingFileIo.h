@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <cerrno>
 #include <map>
@@ -32,7 +34,8 @@ class FaultInjectingFileIo : public FileIo {
   const std::vector<std::string>& Log() const { return log_; }
 
   int Open(const char* path, int flags, mode_t mode) override {
-    if (!Step("open", path)) return -1;
+    // A file opened only to be read back is not changed by it.
+    if (!Step((flags & O_ACCMODE) == O_RDONLY ? "open-read" : "open", path)) return -1;
     int fd = FileIo::Open(path, flags, mode);
     if (fd >= 0) paths_[fd] = path;
     return fd;

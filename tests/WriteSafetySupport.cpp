@@ -80,7 +80,8 @@ Files SnapshotAfterRestart(const std::filesystem::path& folder) {
     KeyedRecordFile records(folder, params);
     if (!records.Lock()) ADD_FAILURE() << "a killed command still holds " << params.fileName;
     records.RecoverInterruptedWrites();
-    records.CheckFitness();
+    bool present = false;
+    records.OpenIfPresent(present);
   }
   return Snapshot(folder);
 }

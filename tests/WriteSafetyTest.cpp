@@ -207,8 +207,10 @@ TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
   };
   const int swap = at("rename", std::string("/") + kRosterDataFile);
   ASSERT_GE(swap, 0);
-  ASSERT_GE(at("fsync", kPurgeJournalFile), 0);
-  EXPECT_LT(at("fsync", kPurgeJournalFile), at("write", kDeletedFile));
+  // The journal is written whole under another name and renamed in.
+  const int journal = at("rename", std::string("/") + kPurgeJournalFile);
+  ASSERT_GE(journal, 0);
+  EXPECT_LT(journal, at("write", kDeletedFile));
   EXPECT_LT(at("write", kDeletedFile), at("fsync", kDeletedFile));
   EXPECT_LT(at("fsync", kDeletedFile), swap);
   EXPECT_GT(at("unlink", kPurgeJournalFile, static_cast<std::size_t>(swap)), swap);

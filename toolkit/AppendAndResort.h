@@ -18,7 +18,4 @@ void AppendAndResort(Console& console, KeyedRecordFile& records, std::span<const
 int StoreInPlaceAndResort(Console& console, KeyedRecordFile& records, int recordNumber,
                           std::span<const char> record);
 
-// The index position of the entry for a record number; 0 when none has it.
-int IndexPositionOf(const KeyedRecordFile& records, int recordNumber);
-
 }  // namespace clubdex

@@ -42,11 +42,9 @@ void OpenAndIndex(Console& console, KeyedRecordFile& records, std::span<char> re
   if (!records.Lock()) EndAsFileInUse(console, records);
   if (params.closeAllBeforeOpen) records.Close();
   records.RecoverInterruptedWrites();
-  if (DataFileFitness fitness = records.CheckFitness();
-      fitness.verdict != DataFileFitness::Verdict::Usable) {
+  if (DataFileFitness fitness = records.Open(); fitness.verdict != DataFileFitness::Verdict::Usable) {
     RefuseDataFile(console, records, fitness);
   }
-  records.Open();
   if (records.File().WholeRecords() == 0) {
     records.LoadIndex(recordBuffer);
     CenterText(console, 18, "There are no records in the " + params.dataFileName + " file");

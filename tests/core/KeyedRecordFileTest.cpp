@@ -75,7 +75,7 @@ TEST_F(KeyedRecordFileTest, PartialRecordIsNotCountedAndNextAppendWritesOverIt) 
     EXPECT_EQ(file.RecordCount(), 2);
 
     std::string third = MakeRecord("THREE", kLength, '3');
-    file.Append(third);
+    file.StoreNew(third);
     std::string after = ReadFileBytes(dir / "Data.Dat");
     ASSERT_EQ(after.size(), 3 * kLength);
     EXPECT_EQ(after.substr(0, 2 * kLength), bytes.substr(0, 2 * kLength));
@@ -232,11 +232,11 @@ TEST_F(KeyedRecordFileTest, FindByNameOnEmptyIndexChangesNothing) {
   EXPECT_EQ(record, std::string(kLength, '?'));
 }
 
-TEST_F(KeyedRecordFileTest, AppendIndexesAndResorts) {
+TEST_F(KeyedRecordFileTest, StoringANewRecordIndexesAndResorts) {
   KeyedRecordFile& file = Load({"MILLER", "ADAMS"});
-  file.Append(MakeRecord("BAKER", kLength));
-  EXPECT_EQ(file.Index()[3].recordNumber, 3);  // at the end until sorted
-  file.SortIndex();
+  bool noticed = false;
+  EXPECT_EQ(file.StoreNew(MakeRecord("BAKER", kLength), [&] { noticed = true; }), 2);
+  EXPECT_TRUE(noticed);
   EXPECT_EQ(TrimmedKeys(file), (std::vector<std::string>{"ADAMS", "BAKER", "MILLER"}));
   EXPECT_EQ(file.Index()[2].recordNumber, 3);
   std::string record(kLength, 0);
