@@ -14,10 +14,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CommentRecord.h"
 #include "CommentsProgram.h"
+#include "Failure.h"
 #include "FaultInjectingFileIo.h"
 #include "FileSupport.h"
+#include "HeadlessTerminal.h"
+#include "KeyTexts.h"
+#include "OpenAndIndex.h"
+#include "PrinterPorts.h"
 #include "RosterProgram.h"
+#include "RosterPurge.h"
 
 namespace clubdex::testing::writesafety {
 
@@ -43,6 +50,44 @@ std::pair<std::string, std::string> CallAndPath(const std::string& entry) {
 std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
 }  // namespace
+
+std::string DeletedLineOf(const std::string& name) {
+  return "\"" + name + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
+}
+
+std::string CommentBytes(const std::string& name, const std::string& line) {
+  CommentBuffer record;
+  record.fill(' ');
+  StoreField(record, kPlayerNameField, name);
+  StoreField(record, CommentLineField(1), line);
+  return std::string(record.begin(), record.end());
+}
+
+FolderCommand Exchange(ExchangeCommand command, ExchangeFormat format, std::string source) {
+  return [=](const std::filesystem::path& dir, FileIo& io) {
+    std::ostringstream out, err;
+    command(format, dir, (dir / source).string(), out, err, io);
+  };
+}
+
+void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
+  HeadlessTerminal terminal;
+  Console console(terminal);
+  CapturedPrinterPort printer;
+  ProgramOptions options;
+  options.dataDirectory = dir;
+  options.programDirectories = {dir};
+  options.printerPort = &printer;
+  options.fileIo = &io;
+  try {
+    RosterState state(console, options);
+    OpenAndIndex(console, state.records, state.playerBuffer);
+    terminal.TypeKeys(std::string(kEnterKey));
+    terminal.TypeKeys("x");
+    PurgeMarkedRecords(state);
+  } catch (const Failure&) {
+  }
+}
 
 std::filesystem::path ScratchParent() {
   std::error_code error;

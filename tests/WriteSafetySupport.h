@@ -7,9 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "ExchangeFormat.h"
 #include "FileIo.h"
 
 namespace clubdex::testing::writesafety {
+
+// A DELETED.DTA line of a marked player with only a name.
+std::string DeletedLineOf(const std::string& name);
+// A comment record with a name and its first line.
+std::string CommentBytes(const std::string& name, const std::string& line);
+
+using ExchangeCommand = int (*)(const ExchangeFormat&, const std::filesystem::path&, std::string_view, std::ostream&,
+                                std::ostream&, FileIo&);
+using FolderCommand = std::function<void(const std::filesystem::path&, FileIo&)>;
+
+// Runs command on the file named source in the data folder; its words and
+// status are not the test's business.
+FolderCommand Exchange(ExchangeCommand command, ExchangeFormat format, std::string source);
+
+// The roster program's purge as a start of the program runs it: the file
+// opened and indexed (which puts right what an earlier purge left), then
+// Enter on the warning screen.
+void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io);
 
 // A command that writes files in a data folder: how its folder is laid out
 // first, and how it is run there through a file seam.

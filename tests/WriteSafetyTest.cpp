@@ -40,53 +40,6 @@ using namespace testing::writesafety;
 
 const std::string kPlayersCsv = "PlayerName,StreetAdd\r\nNEWMAN,9 Ash\r\nOWENS,\r\nPARKS,7 Oak\r\n";
 
-std::string DeletedLineOf(const std::string& name) {
-  return "\"" + name + "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n";
-}
-
-std::string CommentBytes(const std::string& name, const std::string& line) {
-  CommentBuffer record;
-  record.fill(' ');
-  StoreField(record, kPlayerNameField, name);
-  StoreField(record, CommentLineField(1), line);
-  return std::string(record.begin(), record.end());
-}
-
-using ExchangeCommand = int (*)(const ExchangeFormat&, const std::filesystem::path&, std::string_view, std::ostream&,
-                                std::ostream&, FileIo&);
-
-// Runs command on the file named source in the data folder; its words and
-// status are not the test's business.
-std::function<void(const std::filesystem::path&, FileIo&)> Exchange(ExchangeCommand command, ExchangeFormat format,
-                                                                    std::string source) {
-  return [=](const std::filesystem::path& dir, FileIo& io) {
-    std::ostringstream out, err;
-    command(format, dir, (dir / source).string(), out, err, io);
-  };
-}
-
-// The roster program's purge as a start of the program runs it: the file
-// opened and indexed (which puts right what an earlier purge left), then
-// Enter on the warning screen.
-void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
-  HeadlessTerminal terminal;
-  Console console(terminal);
-  CapturedPrinterPort printer;
-  ProgramOptions options;
-  options.dataDirectory = dir;
-  options.programDirectories = {dir};
-  options.printerPort = &printer;
-  options.fileIo = &io;
-  try {
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
-    terminal.TypeKeys(std::string(kEnterKey));
-    terminal.TypeKeys("x");
-    PurgeMarkedRecords(state);
-  } catch (const Failure&) {
-  }
-}
-
 std::vector<WriteOperation> Operations() {
   const ExchangeFormat players = PlayerExchangeFormat();
   const ExchangeFormat comments = CommentExchangeFormat();
