@@ -22,6 +22,7 @@
 #include "ExchangeCommands.h"
 #include "Failure.h"
 #include "FaultInjectingFileIo.h"
+#include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "PlayerExchange.h"
 #include "RosterFixture.h"
@@ -35,6 +36,7 @@ namespace {
 using testing::FaultInjectingFileIo;
 using testing::PlayerBytes;
 using testing::ReadFileBytes;
+using testing::TrimmedRow;
 using testing::WriteFileBytes;
 using namespace testing::writesafety;
 
@@ -266,6 +268,70 @@ class FatFolderTest : public ::testing::Test {
   ScratchFolder work;
   std::filesystem::path mounted;
 };
+
+// Imported players, two marked, purged: the FUSE driver hands back zeros
+// for an open file once another descriptor of it has been closed, which
+// once made a purge copy zeros over the whole roster.
+TEST_F(FatFolderTest, PurgeAfterAnImportKeepsTheUnmarkedPlayers) {
+  ScratchFolder dir(mounted);
+  WriteFileBytes(dir.Path() / "in.csv", "PlayerName,StreetAdd\r\nADAMS,1 Oak\r\nBROWN,2 Elm\r\nCLARK,3 Ash\r\n");
+  std::ostringstream out, err;
+  ASSERT_EQ(ImportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "in.csv").string(), out, err), 0) << err.str();
+  {
+    HeadlessTerminal terminal;
+    Console console(terminal);
+    CapturedPrinterPort printer;
+    ProgramOptions options;
+    options.dataDirectory = dir.Path();
+    options.programDirectories = {dir.Path()};
+    options.printerPort = &printer;
+    RosterState state(console, options);
+    OpenAndIndex(console, state.records, state.playerBuffer);
+    for (const char* name : {"ADAMS", "CLARK"}) {
+      PlayerBuffer record;
+      const int position = state.records.FindByName(name, record);
+      ASSERT_GT(position, 0);
+      SetDeleteMark(record, '*');
+      state.records.StoreInPlace(state.records.RecordNumberAt(position), record);
+    }
+    terminal.TypeKeys(std::string(kEnterKey));
+    terminal.TypeKeys("x");
+    PurgeMarkedRecords(state);
+    EXPECT_EQ(TrimmedRow(console.Screen(), 10), std::string(19, ' ') + "ClubdexM.Dat now contains 1 records");
+  }
+  EXPECT_EQ(ReadFileBytes(dir.Path() / kRosterDataFile), PlayerBytes("BROWN", "2 Elm"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / kDeletedFile),
+            "\"ADAMS\",\"1 Oak\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"
+            "\"CLARK\",\"3 Ash\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+}
+
+// This file system will not lengthen a file that has data: the lines go to
+// DELETED.DTA through a copy beside it, cut short anywhere or not.
+TEST_F(FatFolderTest, PurgeWithAnEarlierDeletedFileAddsItsLinesThroughACopy) {
+  const std::string roster = PlayerBytes("SMITH", "1 Main") + PlayerBytes("ADAMS", "", '*');
+  const WriteOperation purge{"purge",
+                             [&](const std::filesystem::path& dir) {
+                               WriteFileBytes(dir / kRosterDataFile, roster);
+                               WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+                             },
+                             PurgeAsTheProgramDoes};
+  const Outcomes outcomes = CleanRun(purge, mounted);
+  EXPECT_EQ(outcomes.after.at(kDeletedFile), DeletedLineOf("EARLIER") + DeletedLineOf("ADAMS"));
+  EXPECT_EQ(outcomes.after.at(kRosterDataFile), PlayerBytes("SMITH", "1 Main"));
+  for (int step = 1; step <= outcomes.calls; ++step) {
+    ScratchFolder dir(mounted);
+    purge.setUp(dir.Path());
+    ASSERT_TRUE(KilledInChild([&] {
+      FaultInjectingFileIo io;
+      io.KillAt(step);
+      purge.run(dir.Path(), io);
+    }));
+    const std::string where = "killed before " + outcomes.log[step - 1];
+    ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
+    ExpectRunAgainFinishes(purge, dir.Path(), outcomes, where);
+    if (HasFailure()) return;
+  }
+}
 
 // fusefat cannot make a file that already has data longer, so DELETED.DTA
 // starts missing here.
