@@ -4,6 +4,7 @@
 # make deb    the Debian package, in build-deb/
 # make bench  benchmarks and terminal measurements, written to bench/RESULTS.md
 # make kill-soak       the random-kill tests of imports and purges, 2000 runs each
+# make crash-soak      the model-based crash test for 20,000 steps (CRASH_STEPS, CRASH_SEED)
 # make check-sanitize  runs every test built with ASan and UBSan
 # make fuzz-smoke      a short fixed-seed run of each fuzz target (clang)
 BUILD_DIR ?= build
@@ -26,8 +27,10 @@ DESTDIR ?=
 CONFIGURE = cmake -S . -DCLUBDEX_WERROR=$(WERROR)
 
 KILL_RUNS ?= 2000
+CRASH_STEPS ?= 20000
+CRASH_SEED ?= 20261213
 
-.PHONY: all build run test kill-soak bench bench-build install uninstall deb \
+.PHONY: all build run test kill-soak crash-soak bench bench-build install uninstall deb \
         check-sanitize fuzz-build fuzz-smoke clean
 
 all: build
@@ -56,6 +59,11 @@ test: build
 # make test kills each import and purge at 100 random instants; this, at many more.
 kill-soak: build
 	@CLUBDEX_KILL_RUNS=$(KILL_RUNS) $(BUILD_DIR)/tests/clubdex_tests --gtest_filter='*RandomKill*:FatFolder*'
+
+# make test runs the model-based crash test for 300 steps; this, for many more.
+crash-soak: build
+	@CLUBDEX_CRASH_STEPS=$(CRASH_STEPS) CLUBDEX_CRASH_SEED=$(CRASH_SEED) \
+	  $(BUILD_DIR)/tests/clubdex_tests --gtest_filter='CrashModel*'
 
 # Installs both programs side by side (they find each other there) with
 # their manual pages. CMake records every file it installs, without DESTDIR,

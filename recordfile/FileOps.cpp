@@ -18,22 +18,25 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
-// Appending writes from the end the file had when opened rather than with
-// O_APPEND, which some FAT drivers refuse; the data file's lock keeps any
-// other writer of the suite away meanwhile. A new work file never follows a
-// link (O_EXCL).
-int OpenFlags(SequentialWriter::Mode mode) {
-  constexpr int kAlways = O_WRONLY | O_CREAT;
-  return mode == SequentialWriter::Mode::CreateNew ? kAlways | O_EXCL : kAlways;
-}
-
 }  // namespace
 
 SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode, FileIo& io,
                                    std::optional<mode_t> permissions)
     : io_(io), path_(path) {
   if (mode == Mode::CreateNew) RemoveIfPresent(path, io_);
-  fd_ = OpenKeptFile(path, OpenFlags(mode), permissions.value_or(NewKeptFileMode(path.parent_path())), io_);
+  const mode_t made = permissions.value_or(NewKeptFileMode(path.parent_path()));
+  if (mode == Mode::Append) {
+    try {
+      fd_ = OpenKeptFile(path, O_WRONLY, 0, io_);
+    } catch (const Failure& failure) {
+      if (failure.SystemError() != ENOENT) throw;
+    }
+  }
+  if (fd_ < 0) {
+    fd_ = OpenKeptFile(path, O_WRONLY | O_CREAT | O_EXCL, made, io_);
+    // The umask must not take from a file made for a group what the group needs.
+    ::fchmod(fd_, made);
+  }
   struct stat status {};
   if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
   startSize_ = status.st_size;

@@ -24,6 +24,9 @@ class SequentialWriter {
     // anew, so nothing but this writer's bytes can be in it.
     CreateNew,
     // Lines added after those already there; the file is made if missing.
+    // Appending writes from the end the file had when opened rather than
+    // with O_APPEND, which some FAT drivers refuse; the data file's lock
+    // keeps any other writer of the suite away meanwhile.
     Append,
   };
 

@@ -249,6 +249,8 @@ std::optional<PurgeIntent> ParsePurgeJournal(std::string_view text) {
       !reader.Read(length, '\n') || !reader.Bytes(length, intent.lines) || !reader.AtEnd()) {
     return std::nullopt;
   }
+  // Only the form this program writes, to the byte.
+  if (PurgeJournalText(intent) != text) return std::nullopt;
   return intent;
 }
 
@@ -292,6 +294,9 @@ void RecoverInterruptedPurge(const PurgeFiles& files, FileIo& io) {
   if (!intent) RefuseJournal(journal, "is not a journal of a purge of this program");
   if (TookEffect(files, *intent, io)) {
     MakeSureLinesAreLogged(files, *intent, io);
+    // Still there only where the data file already held the very same
+    // bytes: the rename would change nothing.
+    if (Exists(files.Work())) RemoveIfPresent(files.Work(), io);
   } else {
     RemoveIfPresent(files.Work(), io);
     CutLogBack(files, *intent, io);

@@ -106,6 +106,28 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+FatImage::FatImage() {
+  if (std::system("command -v fusefat > /dev/null && command -v mkfs.vfat > /dev/null") != 0 ||
+      ::access("/dev/fuse", R_OK | W_OK) != 0) {
+    whyNot_ = "no fusefat, mkfs.vfat or /dev/fuse here";
+    return;
+  }
+  const std::string image = (work_.Path() / "stick.img").string();
+  const std::string mount = (work_.Path() / "stick").string();
+  std::filesystem::create_directory(mount);
+  const std::string make = "truncate -s 32M " + image + " && mkfs.vfat " + image + " > /dev/null && fusefat -o rw+ " +
+                           image + " " + mount + " > /dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    whyNot_ = "could not mount a FAT image through FUSE";
+    return;
+  }
+  mounted_ = mount;
+}
+
+FatImage::~FatImage() {
+  if (Mounted()) std::system(("fusermount -u " + mounted_.string()).c_str());
+}
+
 Files Snapshot(const std::filesystem::path& folder) {
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -72,6 +72,24 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A FAT file system (a USB stick) mounted through FUSE (fusefat) in a
+// scratch folder, where the machine has fusefat, mkfs.vfat and /dev/fuse.
+class FatImage {
+ public:
+  FatImage();
+  ~FatImage();
+  FatImage(const FatImage&) = delete;
+  FatImage& operator=(const FatImage&) = delete;
+  bool Mounted() const { return !mounted_.empty(); }
+  const std::string& WhyNot() const { return whyNot_; }
+  const std::filesystem::path& Path() const { return mounted_; }
+
+ private:
+  ScratchFolder work_;
+  std::filesystem::path mounted_;
+  std::string whyNot_;
+};
+
 Files Snapshot(const std::filesystem::path& folder);
 // The folder as the next start of either program finds it, once it has put
 // right what a cut-short command left.

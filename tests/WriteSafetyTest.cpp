@@ -249,23 +249,11 @@ INSTANTIATE_TEST_SUITE_P(Writes, RandomKillTest, ::testing::ValuesIn(KilledOpera
 class FatFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v fusefat > /dev/null && command -v mkfs.vfat > /dev/null") != 0 ||
-        ::access("/dev/fuse", R_OK | W_OK) != 0) {
-      GTEST_SKIP() << "no fusefat, mkfs.vfat or /dev/fuse here";
-    }
-    const std::string image = (work.Path() / "stick.img").string();
-    const std::string mount = (work.Path() / "stick").string();
-    std::filesystem::create_directory(mount);
-    const std::string make = "truncate -s 32M " + image + " && mkfs.vfat " + image + " > /dev/null && fusefat -o rw+ " +
-                             image + " " + mount + " > /dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "could not mount a FAT image through FUSE";
-    mounted = mount;
-  }
-  void TearDown() override {
-    if (!mounted.empty()) std::system(("fusermount -u " + mounted.string()).c_str());
+    if (!fat.Mounted()) GTEST_SKIP() << fat.WhyNot();
+    mounted = fat.Path();
   }
 
-  ScratchFolder work;
+  FatImage fat;
   std::filesystem::path mounted;
 };
 
