@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kSeparators[] = {',', ';', '\t'};
+constexpr std::size_t kFieldMargin = 4 << 10;
+constexpr std::size_t kMaxFields = 1000;
+// A header line longer than this chooses its separator from its start: a
+// dozen names take a few hundred bytes, and the rest need not be held.
+constexpr std::size_t kHeldHeaderBytes = 64 << 10;
 
 // What an office program saves as "Unicode text", named by its byte order
 // mark; nothing when the text does not start with one.
@@ -36,11 +41,30 @@ std::string HeaderKey(std::string_view name) {
   return key;
 }
 
-const ExchangeColumn* ColumnNamed(const ExchangeFormat& format, std::string_view name) {
-  auto column = std::find_if(format.columns.begin(), format.columns.end(),
-                             [&](const ExchangeColumn& c) { return HeaderNames(c, name); });
-  return column == format.columns.end() ? nullptr : &*column;
-}
+// The format's columns by the keys of their names and aliases, made once: a
+// header line may bring thousands of names to look up. A header names a
+// column when the two are equal ignoring case, blanks and punctuation, or
+// when it so names one of the column's aliases.
+class ColumnKeys {
+ public:
+  explicit ColumnKeys(const ExchangeFormat& format) {
+    for (const ExchangeColumn& column : format.columns) {
+      keys_.push_back({HeaderKey(column.name), &column});
+      for (const std::string& alias : column.aliases) keys_.push_back({HeaderKey(alias), &column});
+    }
+  }
+
+  // The first column, in the format's order, that the header names.
+  const ExchangeColumn* Named(std::string_view name) const {
+    const std::string key = HeaderKey(name);
+    if (key.empty()) return nullptr;
+    auto found = std::find_if(keys_.begin(), keys_.end(), [&](const auto& entry) { return entry.first == key; });
+    return found == keys_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, const ExchangeColumn*>> keys_;
+};
 
 // A spreadsheet writes a row it holds no data for as commas alone.
 bool IsEmptyRow(const CsvRow& row) {
@@ -50,14 +74,14 @@ bool IsEmptyRow(const CsvRow& row) {
 
 // The format's column for each field of the header row (nullptr for one
 // left out); every problem of the header is noted, and then no line is read.
-std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeFormat& format, const CsvRow& header,
-                                                             bool skipUnknown, RecordAssembler& assembler,
-                                                             std::string& leftOut) {
+std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeFormat& format, const ColumnKeys& keys,
+                                                             const CsvRow& header, bool skipUnknown,
+                                                             RecordAssembler& assembler, std::string& leftOut) {
   std::vector<const ExchangeColumn*> columns;
   bool good = true;
   for (const std::string& field : header.fields) {
     std::string_view name = TrimBlanks(field);
-    const ExchangeColumn* column = name.empty() ? nullptr : ColumnNamed(format, name);
+    const ExchangeColumn* column = name.empty() ? nullptr : keys.Named(name);
     if (name.empty()) {
       assembler.Problem("field " + std::to_string(columns.size() + 1), "no column name");
       good = false;
@@ -86,7 +110,7 @@ std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeForma
 class FirstRow final : private CsvRowHandler {
  public:
   FirstRow(std::string_view text, char separator) {
-    CsvStream stream(*this, false);
+    CsvStream stream(*this, {.limits = {}, .splitPlainLines = false});
     stream.SetSeparator(separator);
     stream.Feed(text);
     stream.Finish();
@@ -101,14 +125,20 @@ class FirstRow final : private CsvRowHandler {
 };
 
 // The separator under which the header line names the most columns, the
-// earlier of kSeparators on a tie; '\0' when none names any.
-char SeparatorOf(const ExchangeFormat& format, std::string_view headerLine) {
+// earlier of kSeparators on a tie; '\0' when none names any. Of the start
+// of a longer line, only the fields it holds whole are counted.
+char SeparatorOf(const ColumnKeys& keys, std::string_view headerLine, bool lineStart) {
   char best = '\0';
   int bestCount = 0;
   for (char separator : kSeparators) {
-    FirstRow row(headerLine, separator);
+    std::string_view whole = headerLine;
+    if (lineStart) {
+      const std::size_t cut = whole.rfind(separator);
+      whole = whole.substr(0, cut == std::string_view::npos ? 0 : cut);
+    }
+    FirstRow row(whole, separator);
     const int count = static_cast<int>(std::count_if(row.fields.begin(), row.fields.end(), [&](const std::string& f) {
-      return ColumnNamed(format, TrimBlanks(f)) != nullptr;
+      return keys.Named(TrimBlanks(f)) != nullptr;
     }));
     if (count > bestCount) {
       best = separator;
@@ -190,8 +220,8 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   CsvRecordReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
                   std::vector<ExchangeProblem>& problems, const CsvOptions& options,
                   std::vector<ExchangeProblem>& notes)
-      : format_(format), label_(label), problems_(problems), notes_(notes), options_(options),
-        assembler_(format, label, std::move(sink), problems), stream_(*this) {}
+      : format_(format), keys_(format), label_(label), problems_(problems), notes_(notes), options_(options),
+        assembler_(format, label, std::move(sink), problems), stream_(*this, {.limits = ReadingLimits(format)}) {}
 
   void Feed(std::string_view bytes) override {
     if (refused_) return;
@@ -202,7 +232,8 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
 
   void Finish() override {
     if (!started_) TakeStart();
-    if (refused_) return;
+    // The rest of the file, a character cut included, was left unread.
+    if (refused_ || stream_.Stopped()) return;
     if (decoder_ ? !decoder_->Ended() : !carry_.empty()) return RefuseEncoding();
     if (!separatorChosen_) ChooseSeparator(headerText_);
     if (refused_) return;
@@ -215,6 +246,8 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   }
 
  private:
+  bool Stopped() const override { return refused_ || stream_.Stopped(); }
+
   enum class State { Header, Rows, HeaderFaulted, HeaderRefused };
 
   // The first bytes, once there are enough to tell the marks a file may
@@ -277,20 +310,23 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
     if (separatorChosen_) return stream_.Feed(text);
     headerText_.append(text);
     const std::size_t begin = headerText_.find_first_not_of("\r\n");
-    if (begin == std::string::npos || headerText_.find_first_of("\r\n", begin) == std::string::npos) return;
+    const bool lineEnded = begin != std::string::npos && headerText_.find_first_of("\r\n", begin) != std::string::npos;
+    if (!lineEnded && headerText_.size() <= kHeldHeaderBytes) return;
     std::string held = std::move(headerText_);
     headerText_.clear();
-    ChooseSeparator(held);
+    ChooseSeparator(held, !lineEnded);
   }
 
   // held: the text up to and past the end of the first line that is not
-  // empty, or the whole text when it has no such line.
-  void ChooseSeparator(std::string_view held) {
+  // empty, or the whole text when it has no such line; lineStart: the text
+  // goes on, and held is only the start of that line.
+  void ChooseSeparator(std::string_view held, bool lineStart = false) {
     separatorChosen_ = true;
     const std::size_t begin = held.find_first_not_of("\r\n");
     if (begin != std::string_view::npos && options_.separator == '\0') {
       const std::size_t end = held.find_first_of("\r\n", begin);
-      const char separator = SeparatorOf(format_, held.substr(begin, end == std::string_view::npos ? end : end - begin));
+      const char separator =
+          SeparatorOf(keys_, held.substr(begin, end == std::string_view::npos ? end : end - begin), lineStart);
       if (separator == '\0') {
         const int line = 1 + static_cast<int>(std::count(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
         problems_.push_back({line, label_ + ":" + std::to_string(line) +
@@ -315,7 +351,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
       case State::Header: {
         assembler_.Begin(row.line);
         std::string leftOut;
-        if (auto header = ReadHeader(format_, row, options_.skipUnknownColumns, assembler_, leftOut)) {
+        if (auto header = ReadHeader(format_, keys_, row, options_.skipUnknownColumns, assembler_, leftOut)) {
           columns_ = std::move(*header);
           state_ = State::Rows;
           if (!leftOut.empty()) {
@@ -351,6 +387,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   }
 
   const ExchangeFormat& format_;
+  ColumnKeys keys_;
   std::string label_;
   std::vector<ExchangeProblem>& problems_;
   std::vector<ExchangeProblem>& notes_;
@@ -373,12 +410,10 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
 
 }  // namespace
 
-bool HeaderNames(const ExchangeColumn& column, std::string_view header) {
-  const std::string key = HeaderKey(header);
-  if (key.empty()) return false;
-  if (HeaderKey(column.name) == key) return true;
-  return std::any_of(column.aliases.begin(), column.aliases.end(),
-                     [&](const std::string& alias) { return HeaderKey(alias) == key; });
+CsvLimits ReadingLimits(const ExchangeFormat& format) {
+  int widest = 0;
+  for (const ExchangeColumn& column : format.columns) widest = std::max(widest, column.width);
+  return {static_cast<std::size_t>(widest) + kFieldMargin, kMaxFields};
 }
 
 std::string AcceptedColumns(const ExchangeFormat& format) {

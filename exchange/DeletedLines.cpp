@@ -63,10 +63,12 @@ class DeletedLineReader final : public ExchangeReader, private CsvRowHandler {
  public:
   DeletedLineReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
                     std::vector<ExchangeProblem>& problems)
-      : format_(format), assembler_(format, label, std::move(sink), problems), stream_(*this) {}
+      : format_(format), assembler_(format, label, std::move(sink), problems),
+        stream_(*this, {.limits = ReadingLimits(format)}) {}
 
   void Feed(std::string_view bytes) override { stream_.Feed(bytes); }
   void Finish() override { stream_.Finish(); }
+  bool Stopped() const override { return stream_.Stopped(); }
 
  private:
   void Row(const CsvRow& row) override { ReadDeletedLine(format_, row, assembler_); }

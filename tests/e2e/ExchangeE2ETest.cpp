@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,6 +24,17 @@ struct Finished {
   int status = -1;
   std::string out;
   std::string err;
+  double seconds = 0;  // from start to exit
+};
+
+// Input too large to hold, made by a process of its own and written down a
+// pipe: a head, a block over and over, a tail. The writer dies of SIGPIPE
+// once the program stops reading, as a shell's would.
+struct Generated {
+  std::string head;
+  std::string block;
+  std::size_t repeats = 0;
+  std::string tail;
 };
 
 std::string ReadAll(int fd) {
@@ -36,6 +48,7 @@ std::string ReadAll(int fd) {
 struct RunOptions {
   std::string input;             // its standard input (else /dev/null)
   std::string outputPath;        // a file for its standard output (else a pipe)
+  const Generated* generated = nullptr;  // its standard input instead of input
   bool asOtherUser = false;      // as nobody, when the tests run as root
   rlim_t fileSizeLimit = RLIM_INFINITY;
 };
@@ -65,6 +78,7 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
                     const std::filesystem::path& directory, const RunOptions& options = {}) {
   int out[2], err[2], in[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe");
+  const auto start = std::chrono::steady_clock::now();
   pid_t child = ::fork();
   if (child == 0) {
     ::setsid();
@@ -86,6 +100,21 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   ::close(out[1]);
   ::close(err[1]);
   ::close(in[0]);
+  pid_t writer = -1;
+  if (options.generated != nullptr) {
+    writer = ::fork();
+    if (writer == 0) {
+      auto put = [&](std::string_view bytes) {
+        for (ssize_t put = 0; !bytes.empty(); bytes.remove_prefix(static_cast<std::size_t>(put))) {
+          if ((put = ::write(in[1], bytes.data(), bytes.size())) <= 0) ::_exit(0);
+        }
+      };
+      put(options.generated->head);
+      for (std::size_t i = 0; i < options.generated->repeats; ++i) put(options.generated->block);
+      put(options.generated->tail);
+      ::_exit(0);
+    }
+  }
   // Small inputs: the pipe holds them while the program starts.
   if (!options.input.empty() && ::write(in[1], options.input.data(), options.input.size()) < 0) {
     throw std::runtime_error("write");
@@ -101,6 +130,8 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   ::close(err[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (writer > 0) ::waitpid(writer, nullptr, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
@@ -393,6 +424,69 @@ TEST(ExchangeE2E, ImportReadsStandardInput) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 1 player\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("BAKER", 211));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CLUBDEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLUBDEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef CLUBDEX_ADDRESS_SANITIZER
+// AddressSanitizer's shadow memory and slower code say nothing of ours.
+constexpr bool kMeasured = false;
+#else
+constexpr bool kMeasured = true;
+#endif
+
+// Whatever a CSV holds, an import or a restore stays small and quick: a
+// field past any field's length, or a line of more fields than a header
+// names, is refused as soon as it is read, and reading stops there.
+TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
+  constexpr long kMostKiB = 24 * 1024;
+  constexpr double kMostSeconds = 1.0;
+  const std::string megabytes(1 << 16, 'x');  // by 1,024 pieces: 64 MB
+  std::string columns;                        // by 500 pieces: 5,000,000
+  for (int i = 0; i < 10000; ++i) columns += ",x";
+  struct Case {
+    std::string name;
+    std::string program;
+    std::string mode;
+    Generated input;
+    std::string problem;  // the first line on standard error
+  };
+  const std::vector<Case> cases{
+      {"a file of one 64 MB field", kClubdexM, "--import", {"", megabytes, 1024, ""},
+       "-:1: the header names no known column with , ; or tab as separator"},
+      {"a 64 MB value", kClubdexC, "--import", {"PlayerName,Line1\r\nADAMS,", megabytes, 1024, "\r\n"},
+       "-:2: Line1: a value of more than 4166 bytes; the rest of the file is not read"},
+      {"a 64 MB quoted header name", kClubdexM, "--import", {"PlayerName,\"", megabytes, 1024, "\"\r\n"},
+       "-:1: field 2: a value of more than 4126 bytes; the rest of the file is not read"},
+      {"a header of 5,000,000 columns", kClubdexM, "--import", {"PlayerName", columns, 500, "\r\nADAMS\r\n"},
+       "-:1: field 1001: more than 1000 fields; the rest of the file is not read"},
+      {"a header of 400,000 columns", kClubdexM, "--import", {"PlayerName", columns, 40, "\r\nADAMS\r\n"},
+       "-:1: field 1001: more than 1000 fields; the rest of the file is not read"},
+      {"a purged line of a 64 MB field", kClubdexM, "--restore", {"\"ADAMS\",\"", megabytes, 1024, "\"\r\n"},
+       "-:1: StreetAdd: a value of more than 4126 bytes; the rest of the file is not read"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempDir dir, scratch;
+    RunOptions options;
+    options.generated = &test.input;
+    const std::filesystem::path peak = scratch.Path() / "peak";
+    Finished run = RunProgram(kPeakMemory, {peak.string(), test.program, test.mode, "-"}, dir.Path(), options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), test.problem) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.out, "");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      EXPECT_EQ(entry.path().extension(), ".lock") << "written: " << entry.path();
+    }
+    if (!kMeasured) continue;
+    EXPECT_LT(std::stol(ReadFileBytes(peak)), kMostKiB);
+    EXPECT_LT(run.seconds, kMostSeconds);
+  }
 }
 
 // With a file size limit (ulimit -f) the import is "Disk full", not a death
