@@ -48,6 +48,7 @@ std::string ReadAll(int fd) {
 struct RunOptions {
   std::string input;             // its standard input (else /dev/null)
   std::string outputPath;        // a file for its standard output (else a pipe)
+  std::string descriptor3;       // a file it finds open, for reading and writing, as descriptor 3
   const Generated* generated = nullptr;  // its standard input instead of input
   bool asOtherUser = false;      // as nobody, when the tests run as root
   rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -56,6 +57,18 @@ struct RunOptions {
 RunOptions AsOtherUser() {
   RunOptions options;
   options.asOtherUser = true;
+  return options;
+}
+
+RunOptions WithDescriptor3(const std::filesystem::path& file) {
+  RunOptions options;
+  options.descriptor3 = file.string();
+  return options;
+}
+
+RunOptions WithOutput(const std::filesystem::path& file) {
+  RunOptions options;
+  options.outputPath = file.string();
   return options;
 }
 
@@ -87,6 +100,10 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
     int output = options.outputPath.empty() ? out[1] : ::open(options.outputPath.c_str(), O_WRONLY);
     ::dup2(output, 1);
     ::dup2(err[1], 2);
+    if (!options.descriptor3.empty()) {
+      int fd = ::open(options.descriptor3.c_str(), O_RDWR);
+      if (fd < 0 || ::dup2(fd, 3) != 3) ::_exit(124);
+    }
     rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     if (options.asOtherUser && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
@@ -318,6 +335,75 @@ TEST_F(ExportTargetE2E, TheSuitesOwnFilesAndFoldersAreRefusedBeforeAnythingIsWri
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "roster-link"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "CdxFILT.DAT"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "exports"));
+}
+
+// Every regular file of folder, links followed, by name.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+// Another team's folder, its roster a link to team.dat and its program
+// running: no file of it is an export's to replace, whatever name, link or
+// descriptor leads there, and neither is this folder's behind a descriptor.
+TEST_F(ExportTargetE2E, AnotherTeamsFilesAndWhatDescriptorsHoldAreRefused) {
+  TempDir otherDir;
+  const std::filesystem::path other = otherDir.Path();
+  WriteFileBytes(other / "team.dat", Record("CARTER", 211));
+  std::filesystem::create_symlink("team.dat", other / "ClubdexM.Dat");
+  WriteFileBytes(other / "ClubdexC.Dat", Record("CARTER", 944));
+  WriteFileBytes(other / "DELETED.DTA", "\"GONE\",\"*\"\r\n");
+  std::filesystem::create_symlink("ClubdexC.Dat", other / "latest.csv");
+  PtySession program(PtyOptions{.program = kClubdexM, .workDir = other});
+  ASSERT_TRUE(program.WaitForRow(23, "Press any key to continue..."));
+  ASSERT_TRUE(std::filesystem::exists(other / "team.dat.lock"));
+  const std::map<std::string, std::string> otherBefore = FilesIn(other);
+  const int rosterHere = ::open((dir.Path() / "ClubdexM.Dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(rosterHere, 0);
+
+  const std::string named = ", a file Clubdex keeps; export to another name";
+  const std::string inUse = "is in use by another program; export to another file";
+  struct Case {
+    std::string target;
+    std::string reason;  // after "TARGET: "
+    RunOptions options{};
+  };
+  const std::vector<Case> cases{
+      {(other / "ClubdexM.Dat").string(), "has the name of ClubdexM.Dat" + named},
+      {(other / "clubdexc.dat").string(), "has the name of ClubdexC.Dat" + named},
+      {(other / "DELETED.DTA").string(), "has the name of DELETED.DTA" + named},
+      {(other / "CdxPURG.JNL").string(), "has the name of CdxPURG.JNL" + named},
+      {(other / "ClubdexM.Dat.LOCK").string(), "has the name of ClubdexM.Dat.lock" + named},
+      {(other / "ClubdexC.Dat.new").string(), "has the name of ClubdexC.Dat.new" + named},
+      {(other / "latest.csv").string(), "has the name of ClubdexC.Dat" + named},
+      {(other / "team.dat").string(), inUse},
+      {(other / "team.dat.lock").string(), inUse},
+      {"/dev/fd/3", "is ClubdexM.Dat.lock, a file Clubdex keeps; export to another file",
+       WithDescriptor3(dir.Path() / "ClubdexM.Dat.lock")},
+      {"/proc/self/fd/3", "has the name of DELETED.DTA" + named, WithDescriptor3(other / "DELETED.DTA")},
+      {"/dev/fd/3", inUse, WithDescriptor3(other / "team.dat")},
+      {"/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(rosterHere),
+       "is ClubdexM.Dat, a file Clubdex keeps; export to another file"},
+      {"-", "is DELETED.DTA, a file Clubdex keeps; export to another file",
+       WithOutput(dir.Path() / "DELETED.DTA")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.target + " " + test.options.descriptor3 + test.options.outputPath);
+    Finished run = RunProgram(kClubdexM, {"--export", test.target}, dir.Path(), test.options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, (test.target == "-" ? "standard output" : test.target) + ": " + test.reason + "\n");
+    ExpectSuiteFilesUnchanged();
+    EXPECT_EQ(FilesIn(other), otherBefore);
+  }
+  ::close(rosterHere);
+  EXPECT_FALSE(std::filesystem::exists(other / "clubdexc.dat"));
+  // Beside them, a file of another name is the user's to write.
+  Finished beside = RunProgram(kClubdexM, {"--export", (other / "season.csv").string()}, dir.Path());
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(ReadFileBytes(other / "season.csv"), csv);
 }
 
 TEST_F(ExportTargetE2E, LinksAreFollowedAndOtherKindsOfFileWrittenStraightThrough) {
