@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kSeparators[] = {',', ';', '\t'};
 constexpr std::size_t kFieldMargin = 4 << 10;
 constexpr std::size_t kMaxFields = 1000;
+// Replaced values listed; the rest are counted, or the list would grow with
+// the file.
+constexpr std::size_t kMaxNotes = 1000;
 // A header line longer than this chooses its separator from its start: a
 // dozen names take a few hundred bytes, and the rest need not be held.
 constexpr std::size_t kHeldHeaderBytes = 64 << 10;
@@ -185,9 +189,10 @@ std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
-// Each value replaced goes to notes.
+// Each value replaced goes to notes, or is counted in unlisted past kMaxNotes.
 void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& row, RecordAssembler& assembler,
-             Cp437Text& text, Letters letters, std::string_view label, std::vector<ExchangeProblem>& notes) {
+             Cp437Text& text, Letters letters, std::string_view label, std::vector<ExchangeProblem>& notes,
+             std::size_t& unlisted) {
   assembler.Begin(row.line);
   std::size_t shared = std::min(columns.size(), row.fields.size());
   for (std::size_t i = 0; i < shared; ++i) {
@@ -195,6 +200,10 @@ void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& ro
     std::vector<Replaced> replaced;
     StoreValue(*columns[i], row.fields[i], assembler, text, letters, replaced);
     for (const Replaced& value : replaced) {
+      if (notes.size() >= kMaxNotes) {
+        ++unlisted;
+        continue;
+      }
       notes.push_back({row.line, ProblemText(label, row.line, columns[i]->name,
                                              std::string(value.given) + " stored as " + Cp437ToUtf8(value.stored))});
     }
@@ -224,16 +233,27 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
         assembler_(format, label, std::move(sink), problems), stream_(*this, {.limits = ReadingLimits(format)}) {}
 
   void Feed(std::string_view bytes) override {
-    if (refused_) return;
+    if (Stopped()) return;
     if (started_) return Decode(bytes);
     start_.append(bytes);
     if (start_.size() >= kByteOrderMark.size()) TakeStart();
   }
 
   void Finish() override {
+    FinishText();
+    if (unlistedNotes_ > 0) {
+      notes_.push_back({std::numeric_limits<int>::max(),
+                        label_ + ": and " + std::to_string(unlistedNotes_) + " more values stored with the nearest letters"});
+    }
+  }
+
+  bool Stopped() const override { return refused_ || tooMany_ || stream_.Stopped(); }
+
+ private:
+  void FinishText() {
     if (!started_) TakeStart();
     // The rest of the file, a character cut included, was left unread.
-    if (refused_ || stream_.Stopped()) return;
+    if (Stopped()) return;
     if (decoder_ ? !decoder_->Ended() : !carry_.empty()) return RefuseEncoding();
     if (!separatorChosen_) ChooseSeparator(headerText_);
     if (refused_) return;
@@ -244,9 +264,6 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
       SayAcceptedColumns(1);
     }
   }
-
- private:
-  bool Stopped() const override { return refused_ || stream_.Stopped(); }
 
   enum class State { Header, Rows, HeaderFaulted, HeaderRefused };
 
@@ -364,10 +381,10 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
         return;
       }
       case State::Rows:
-        if (!IsEmptyRow(row)) {
-          ReadRow(columns_, row, assembler_, converted_,
-                  options_.transliterate ? Letters::Nearest : Letters::Exact, label_, notes_);
-        }
+        if (tooMany_ || IsEmptyRow(row)) return;
+        ReadRow(columns_, row, assembler_, converted_, options_.transliterate ? Letters::Nearest : Letters::Exact,
+                label_, notes_, unlistedNotes_);
+        tooMany_ = assembler_.TooManyProblems();
         return;
       case State::HeaderFaulted:
       case State::HeaderRefused:
@@ -376,7 +393,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   }
 
   void Fault(const CsvFault& fault) override {
-    if (state_ == State::HeaderRefused) return;
+    if (state_ == State::HeaderRefused || tooMany_) return;
     assembler_.Begin(fault.line);
     const bool named = fault.field < columns_.size() && columns_[fault.field] != nullptr;
     assembler_.Problem(named ? columns_[fault.field]->name : "field " + std::to_string(fault.field + 1), fault.what);
@@ -384,6 +401,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
       state_ = State::HeaderFaulted;
       SayAcceptedColumns(fault.line);
     }
+    tooMany_ = assembler_.TooManyProblems();
   }
 
   const ExchangeFormat& format_;
@@ -396,6 +414,8 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   CsvStream stream_;
   std::vector<const ExchangeColumn*> columns_;
   Cp437Text converted_;
+  std::size_t unlistedNotes_ = 0;
+  bool tooMany_ = false;
   State state_ = State::Header;
   std::string start_;
   std::unique_ptr<Utf8Decoder> decoder_;

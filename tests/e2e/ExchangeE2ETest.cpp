@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -535,12 +536,14 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
   const std::string megabytes(1 << 16, 'x');  // by 1,024 pieces: 64 MB
   std::string columns;                        // by 500 pieces: 5,000,000
   for (int i = 0; i < 10000; ++i) columns += ",x";
+  std::string longNames;                      // by 1,000 pieces: a million lines
+  for (int i = 0; i < 1000; ++i) longNames += "NAME LONGER THAN ITS FIELD\r\n";
   struct Case {
     std::string name;
     std::string program;
     std::string mode;
     Generated input;
-    std::string problem;  // the first line on standard error
+    std::string problem;  // a line on standard error
   };
   const std::vector<Case> cases{
       {"a file of one 64 MB field", kClubdexM, "--import", {"", megabytes, 1024, ""},
@@ -555,6 +558,8 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
        "-:1: field 1001: more than 1000 fields; the rest of the file is not read"},
       {"a purged line of a 64 MB field", kClubdexM, "--restore", {"\"ADAMS\",\"", megabytes, 1024, "\"\r\n"},
        "-:1: StreetAdd: a value of more than 4126 bytes; the rest of the file is not read"},
+      {"a million lines with a problem", kClubdexM, "--import", {"PlayerName\r\n", longNames, 1000, ""},
+       "-:1001: more than 1000 problems; the rest of the file is not read"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -564,7 +569,8 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
     const std::filesystem::path peak = scratch.Path() / "peak";
     Finished run = RunProgram(kPeakMemory, {peak.string(), test.program, test.mode, "-"}, dir.Path(), options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), test.problem) << run.err.substr(0, 2000);
+    EXPECT_NE(("\n" + run.err).find("\n" + test.problem + "\n"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001) << run.err.substr(0, 2000);
     EXPECT_EQ(run.out, "");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
       EXPECT_EQ(entry.path().extension(), ".lock") << "written: " << entry.path();
@@ -572,6 +578,47 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
     if (!kMeasured) continue;
     EXPECT_LT(std::stol(ReadFileBytes(peak)), kMostKiB);
     EXPECT_LT(run.seconds, kMostSeconds);
+  }
+}
+
+// A file of more lines than anyone reads keeps the memory of an import small
+// too: the names a line could clash with stop at the most a data file holds,
+// and the values stored with the nearest letter are listed up to a
+// thousand, the rest counted.
+TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
+  constexpr long kMostKiB = 24 * 1024;
+  std::string distinct = "PlayerName\r\n";
+  for (int i = 0; i < 1000000; ++i) distinct += "N" + std::to_string(i) + "\r\n";
+  std::string replaced = "PlayerName\r\n";
+  for (int i = 0; i < 32767; ++i) replaced += "D\u0159" + std::to_string(i) + "\r\n";
+  struct Case {
+    std::string name;
+    const std::string& csv;
+    std::vector<std::string> options;
+    int status;
+    std::string last;  // the last line on standard error
+  };
+  const std::vector<Case> cases{
+      {"a million names", distinct, {}, 1,
+       "big.csv:32769: PlayerName: no room: ClubdexM.Dat holds 0 of at most 32767 records, and this is number 32768"},
+      {"a full file of names stored with the nearest letters", replaced, {"--transliterate"}, 0,
+       "big.csv: and 31767 more values stored with the nearest letters"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempDir dir, scratch;
+    WriteFileBytes(dir.Path() / "big.csv", test.csv);
+    const std::filesystem::path peak = scratch.Path() / "peak";
+    std::vector<std::string> arguments{peak.string(), kClubdexM, "--import", "big.csv"};
+    arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+    Finished run = RunProgram(kPeakMemory, arguments, dir.Path());
+    EXPECT_EQ(run.status, test.status);
+    const std::size_t lastLine = run.err.rfind('\n', run.err.size() - 2);
+    EXPECT_EQ(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), test.last + "\n");
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001);
+    if (kMeasured) {
+      EXPECT_LT(std::stol(ReadFileBytes(peak)), kMostKiB);
+    }
   }
 }
 
