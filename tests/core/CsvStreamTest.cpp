@@ -44,13 +44,15 @@ std::string Parse(std::string_view text, bool splitPlainLines, const std::vector
   return Parse(text, {.limits = {}, .splitPlainLines = splitPlainLines}, pieces, separator);
 }
 
+// A text and every row and fault a stream hands on from it.
+struct TextCase {
+  const char* name;
+  std::string text;
+  std::string seen;
+};
+
 TEST(CsvStreamTest, RowsFaultsAndLineNumbers) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string seen;
-  };
-  const std::vector<Case> cases{
+  const std::vector<TextCase> cases{
       {"CR LF, LF and CR alone", "a,b\r\nc\nd,,\re", "row 1: [a] [b]\nrow 2: [c]\nrow 3: [d] [] []\nrow 4: [e]\n"},
       {"blank lines give no row", "\r\n\na\r\n\r\nb\r\n", "row 3: [a]\nrow 5: [b]\n"},
       {"blanks and tabs are data", " a ,\tb\n", "row 1: [ a ] [\tb]\n"},
@@ -62,7 +64,7 @@ TEST(CsvStreamTest, RowsFaultsAndLineNumbers) {
       {"an open quote at the end", "a\n\"b,c\n",
        "row 1: [a]\nfault 2 field 0: a quoted field that is not closed before the end of the file\n"},
   };
-  for (const Case& test : cases) {
+  for (const TextCase& test : cases) {
     SCOPED_TRACE(test.name);
     for (bool split : {true, false}) {
       EXPECT_EQ(Parse(test.text, split, {test.text.size() + 1}), test.seen) << (split ? "split" : "libcsv");
@@ -106,12 +108,7 @@ TEST(CsvStreamTest, SplittingPlainLinesAgreesWithLibcsv) {
 TEST(CsvStreamTest, ALimitPassedStopsTheStream) {
   const CsvLimits limits{.fieldBytes = 8, .fields = 3};
   const std::string tooLong = "fault 2 field 1: a value of more than 8 bytes; the rest of the file is not read\n";
-  struct Case {
-    const char* name;
-    std::string text;
-    std::string seen;
-  };
-  const std::vector<Case> cases{
+  const std::vector<TextCase> cases{
       {"fields up to the limits pass", "12345678,b,c\n\"1234\"\"567\"\n", "row 1: [12345678] [b] [c]\nrow 2: [1234\"567]\n"},
       {"a plain field", "a\nx,123456789,y\nz\n", "row 1: [a]\n" + tooLong},
       {"a quoted field", "a\nx,\"12345\r\n6789\",y\nz\n", "row 1: [a]\n" + tooLong},
@@ -120,7 +117,7 @@ TEST(CsvStreamTest, ALimitPassedStopsTheStream) {
       {"a field too many", "a,b,c\nd,e,f,g,h\nz\n",
        "row 1: [a] [b] [c]\nfault 2 field 3: more than 3 fields; the rest of the file is not read\n"},
   };
-  for (const Case& test : cases) {
+  for (const TextCase& test : cases) {
     SCOPED_TRACE(test.name);
     for (std::size_t held : {std::size_t{64} << 10, std::size_t{1}}) {
       for (const std::vector<std::size_t>& pieces : {std::vector<std::size_t>{test.text.size() + 1}, {1}, {5000}}) {

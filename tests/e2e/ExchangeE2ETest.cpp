@@ -527,11 +527,23 @@ constexpr bool kMeasured = false;
 constexpr bool kMeasured = true;
 #endif
 
+// What any exchange command may take at most, as HACKING.md's benchmarks ask.
+constexpr long kMostKiB = 24 * 1024;
+
+// command run through peak_memory, with its peak resident size in KiB.
+std::pair<Finished, long> RunMeasured(std::vector<std::string> command, const std::filesystem::path& directory,
+                                      const RunOptions& options = {}) {
+  TempDir scratch;
+  const std::filesystem::path peak = scratch.Path() / "peak";
+  command.insert(command.begin(), peak.string());
+  Finished run = RunProgram(kPeakMemory, command, directory, options);
+  return {run, std::filesystem::exists(peak) ? std::stol(ReadFileBytes(peak)) : -1};
+}
+
 // Whatever a CSV holds, an import or a restore stays small and quick: a
 // field past any field's length, or a line of more fields than a header
 // names, is refused as soon as it is read, and reading stops there.
 TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
-  constexpr long kMostKiB = 24 * 1024;
   constexpr double kMostSeconds = 1.0;
   const std::string megabytes(1 << 16, 'x');  // by 1,024 pieces: 64 MB
   std::string columns;                        // by 500 pieces: 5,000,000
@@ -563,11 +575,10 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    TempDir dir, scratch;
+    TempDir dir;
     RunOptions options;
     options.generated = &test.input;
-    const std::filesystem::path peak = scratch.Path() / "peak";
-    Finished run = RunProgram(kPeakMemory, {peak.string(), test.program, test.mode, "-"}, dir.Path(), options);
+    auto [run, peakKiB] = RunMeasured({test.program, test.mode, "-"}, dir.Path(), options);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(("\n" + run.err).find("\n" + test.problem + "\n"), std::string::npos) << run.err.substr(0, 2000);
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001) << run.err.substr(0, 2000);
@@ -576,7 +587,7 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
       EXPECT_EQ(entry.path().extension(), ".lock") << "written: " << entry.path();
     }
     if (!kMeasured) continue;
-    EXPECT_LT(std::stol(ReadFileBytes(peak)), kMostKiB);
+    EXPECT_LT(peakKiB, kMostKiB);
     EXPECT_LT(run.seconds, kMostSeconds);
   }
 }
@@ -586,7 +597,6 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
 // and the values stored with the nearest letter are listed up to a
 // thousand, the rest counted.
 TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
-  constexpr long kMostKiB = 24 * 1024;
   std::string distinct = "PlayerName\r\n";
   for (int i = 0; i < 1000000; ++i) distinct += "N" + std::to_string(i) + "\r\n";
   std::string replaced = "PlayerName\r\n";
@@ -606,18 +616,17 @@ TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    TempDir dir, scratch;
+    TempDir dir;
     WriteFileBytes(dir.Path() / "big.csv", test.csv);
-    const std::filesystem::path peak = scratch.Path() / "peak";
-    std::vector<std::string> arguments{peak.string(), kClubdexM, "--import", "big.csv"};
-    arguments.insert(arguments.end(), test.options.begin(), test.options.end());
-    Finished run = RunProgram(kPeakMemory, arguments, dir.Path());
+    std::vector<std::string> command{kClubdexM, "--import", "big.csv"};
+    command.insert(command.end(), test.options.begin(), test.options.end());
+    auto [run, peakKiB] = RunMeasured(command, dir.Path());
     EXPECT_EQ(run.status, test.status);
     const std::size_t lastLine = run.err.rfind('\n', run.err.size() - 2);
     EXPECT_EQ(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), test.last + "\n");
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001);
     if (kMeasured) {
-      EXPECT_LT(std::stol(ReadFileBytes(peak)), kMostKiB);
+      EXPECT_LT(peakKiB, kMostKiB);
     }
   }
 }
