@@ -73,9 +73,12 @@ std::optional<std::string> SuiteFileNamed(std::string_view fileName) {
 
 // Whether a program holds path as its lock, as the programs take one: a
 // running screen program or import holds it whole, so even a shared hold is
-// then refused. The file is never created, a link is not followed and a
-// FIFO does not hold the export up.
+// then refused. The file is never created and a link is not followed; a
+// FIFO is not opened at all, since a reader coming and going would let a
+// waiting writer in and then leave it writing into nothing.
 bool HeldByAProgram(const std::filesystem::path& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat status {};
