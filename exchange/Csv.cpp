@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -17,6 +18,13 @@ void OnField(void* bytes, std::size_t length, void* stream) {
 }
 
 void OnRowEnd(int, void* stream) { static_cast<CsvStream*>(stream)->EndRow(); }
+
+// libcsv is fed this much at a time and the field it builds measured in
+// between: one past the limit is caught while libcsv holds at most this much
+// more of it, however long the line.
+constexpr std::size_t kParsePiece = 4096;
+
+constexpr std::string_view kNotRead = "; the rest of the file is not read";
 
 // libcsv would drop blanks and tabs around unquoted fields; they are data
 // here, judged by the caller.
@@ -45,8 +53,7 @@ std::size_t LineEnd(std::string_view text, std::size_t start) {
 
 }  // namespace
 
-CsvStream::CsvStream(CsvRowHandler& handler, bool splitPlainLines)
-    : handler_(handler), splitPlainLines_(splitPlainLines) {
+CsvStream::CsvStream(CsvRowHandler& handler, CsvStreamOptions options) : handler_(handler), options_(options) {
   StartParser();
 }
 
@@ -67,14 +74,39 @@ void CsvStream::SetSeparator(char separator) {
   csv_set_delim(parser_, static_cast<unsigned char>(separator_));
 }
 
+// The length is judged before the count, as the bytes come.
 void CsvStream::TakeField(std::string_view bytes) {
+  if (stopped_) return;
+  if (bytes.size() > options_.limits.fieldBytes) return StopAtLongField();
+  if (fields_ == options_.limits.fields) {
+    return Stop("more than " + std::to_string(options_.limits.fields) + " fields" + std::string(kNotRead));
+  }
   if (fields_ == row_.fields.size()) row_.fields.emplace_back();
   row_.fields[fields_++].assign(bytes);
+}
+
+void CsvStream::StopAtLongField() {
+  Stop("a value of more than " + std::to_string(options_.limits.fieldBytes) + " bytes" + std::string(kNotRead));
+}
+
+// Also called from inside libcsv: the fault waits, as a row's failure does,
+// until the parser has returned (TellStop).
+void CsvStream::Stop(std::string what) {
+  if (stopped_) return;
+  stopped_ = true;
+  stop_ = {row_.line, fields_, std::move(what), true};
+}
+
+void CsvStream::TellStop() {
+  if (!stopped_ || stopTold_) return;
+  stopTold_ = true;
+  handler_.Fault(stop_);
 }
 
 // Called from inside libcsv, C code that a C++ exception must not cross:
 // what the handler throws waits until the parser has returned.
 void CsvStream::EndRow() {
+  if (stopped_) return;
   row_.fields.resize(fields_);
   fields_ = 0;
   inRecord_ = false;
@@ -105,7 +137,7 @@ void CsvStream::NoteFault(std::string what) {
 // libcsv walks every byte through its state machine and most lines of a
 // spreadsheet are of this kind. libcsv reads every line with a quote.
 bool CsvStream::SplitPlainLine(std::string_view line) {
-  if (!splitPlainLines_ || inRecord_ || std::memchr(line.data(), '"', line.size()) != nullptr) return false;
+  if (!options_.splitPlainLines || inRecord_ || std::memchr(line.data(), '"', line.size()) != nullptr) return false;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.empty()) return true;
   row_.line = line_;
@@ -115,40 +147,101 @@ bool CsvStream::SplitPlainLine(std::string_view line) {
     if (separator == nullptr) break;
     const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
     TakeField(line.substr(0, length));
+    if (stopped_) break;
     line.remove_prefix(length + 1);
   }
-  TakeField(line);
-  EndRow();
+  if (!stopped_) TakeField(line);
+  if (!stopped_) EndRow();
   RethrowFailure();
+  TellStop();
   return true;
 }
 
 void CsvStream::FeedLine(std::string_view line) {
   ++line_;
+  droppingLine_ = false;
   if (SplitPlainLine(line)) return;
-  if (!inRecord_ && !OnlyLineEnd(line)) {
+  ParseLineStart(line);
+}
+
+// The start of a line too long to hold: to libcsv now, the rest as it comes.
+void CsvStream::StreamLine(std::string_view start) {
+  ++line_;
+  droppingLine_ = false;
+  streaming_ = true;
+  streamedCr_ = start.back() == '\r';
+  ParseLineStart(start);
+}
+
+void CsvStream::ParseLineStart(std::string_view start) {
+  if (!inRecord_ && !OnlyLineEnd(start)) {
     inRecord_ = true;
     row_.line = line_;
   }
-  const std::size_t parsed = csv_parse(parser_, line.data(), line.size(), OnField, OnRowEnd, this);
-  RethrowFailure();
-  if (parsed == line.size()) return;
-  if (csv_error(parser_) != CSV_EPARSE) throw std::bad_alloc();
-  csv_free(parser_);
-  StartParser();
-  NoteFault("a double quote that does not open or close the field");
+  ParseLinePart(start);
+}
+
+// After a fault the rest of its line is dropped and reading goes on at the
+// next.
+void CsvStream::ParseLinePart(std::string_view bytes) {
+  if (droppingLine_ || stopped_) return;
+  if (!Parse(bytes)) {
+    csv_free(parser_);
+    StartParser();
+    NoteFault("a double quote that does not open or close the field");
+    droppingLine_ = true;
+  }
+  TellStop();
+}
+
+// False at a double quote out of place.
+bool CsvStream::Parse(std::string_view bytes) {
+  while (!bytes.empty() && !stopped_) {
+    const std::size_t piece = std::min(bytes.size(), kParsePiece);
+    const std::size_t parsed = csv_parse(parser_, bytes.data(), piece, OnField, OnRowEnd, this);
+    RethrowFailure();
+    if (stopped_) break;
+    // libcsv keeps a quote that may close the field in it until it sees
+    // what follows: a byte more than the field holds. Judged before a quote
+    // fault too, so that where the pieces were cut does not change which
+    // fault a line gets.
+    if (parser_->entry_pos > 0 && parser_->entry_pos - 1 > options_.limits.fieldBytes) {
+      StopAtLongField();
+      break;
+    }
+    if (parsed != piece) {
+      if (csv_error(parser_) != CSV_EPARSE) throw std::bad_alloc();
+      return false;
+    }
+    bytes.remove_prefix(piece);
+  }
+  return true;
 }
 
 void CsvStream::Feed(std::string_view bytes) {
   // An empty piece would end a line held back at its CR.
-  if (bytes.empty()) return;
+  if (bytes.empty() || stopped_) return;
   std::size_t start = 0;
-  if (!pendingLine_.empty()) {
+  if (streaming_) {
+    std::size_t end = streamedCr_ ? (bytes.front() == '\n' ? 1 : 0) : LineEnd(bytes, 0);
+    if (end == std::string_view::npos) {
+      streamedCr_ = bytes.back() == '\r';
+      return ParseLinePart(bytes);
+    }
+    streaming_ = false;
+    streamedCr_ = false;
+    ParseLinePart(bytes.substr(0, end));
+    start = end;
+  } else if (!pendingLine_.empty()) {
     std::size_t end = LineEnd(bytes, 0);
     // A CR that ended the last piece ends its line here, with or without LF.
-    if (pendingLine_.back() == '\r') end = !bytes.empty() && bytes.front() == '\n' ? 1 : 0;
+    if (pendingLine_.back() == '\r') end = bytes.front() == '\n' ? 1 : 0;
     if (end == std::string_view::npos) {
       pendingLine_.append(bytes);
+      if (pendingLine_.size() > options_.heldLineBytes) {
+        StreamLine(pendingLine_);
+        pendingLine_.clear();
+      }
       return;
     }
     pendingLine_.append(bytes.substr(0, end));
@@ -156,10 +249,15 @@ void CsvStream::Feed(std::string_view bytes) {
     pendingLine_.clear();
     start = end;
   }
-  while (start < bytes.size()) {
+  while (start < bytes.size() && !stopped_) {
     std::size_t end = LineEnd(bytes, start);
     if (end == std::string_view::npos) {
-      pendingLine_.assign(bytes.substr(start));
+      const std::string_view rest = bytes.substr(start);
+      if (rest.size() > options_.heldLineBytes) {
+        StreamLine(rest);
+      } else {
+        pendingLine_.assign(rest);
+      }
       return;
     }
     FeedLine(bytes.substr(start, end - start));
@@ -168,10 +266,13 @@ void CsvStream::Feed(std::string_view bytes) {
 }
 
 void CsvStream::Finish() {
-  if (!pendingLine_.empty()) FeedLine(pendingLine_);
+  if (!pendingLine_.empty() && !stopped_) FeedLine(pendingLine_);
   pendingLine_.clear();
+  streaming_ = false;
+  if (stopped_) return;
   const int unclosed = csv_fini(parser_, OnField, OnRowEnd, this);
   RethrowFailure();
+  if (stopped_) return TellStop();
   if (unclosed != 0) NoteFault("a quoted field that is not closed before the end of the file");
 }
 

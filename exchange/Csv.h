@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string>
@@ -19,11 +20,31 @@ struct CsvRow {
 };
 
 // A row that is not well-formed: a double quote inside an unquoted field or
-// after a closing quote, or a quoted field still open at the end of the text.
+// after a closing quote, or a quoted field still open at the end of the text;
+// or one past the limits, after which the text is read no further.
 struct CsvFault {
   int line = 0;            // where its row starts
   std::size_t field = 0;   // counted from 0
   std::string what;
+  bool last = false;       // the stream takes nothing after it
+};
+
+// What a stream holds at most of a text, whatever the text: a field of more
+// bytes, or a row of more fields, stops it at once, before the memory is
+// spent, so that a file of one endless field or a header of millions of
+// columns costs no more than a sound one.
+struct CsvLimits {
+  std::size_t fieldBytes = SIZE_MAX;
+  std::size_t fields = SIZE_MAX;
+};
+
+struct CsvStreamOptions {
+  CsvLimits limits;
+  // false: every line goes through libcsv (for tests).
+  bool splitPlainLines = true;
+  // A line longer than this is handed to libcsv as it comes rather than
+  // held whole; smaller in tests, to take that way often.
+  std::size_t heldLineBytes = 64 << 10;
 };
 
 // What a CSV stream hands on, one row or fault at a time. The row's storage
@@ -38,11 +59,11 @@ class CsvRowHandler {
 // Splits CSV (RFC 4180, with CR LF, LF or CR line ends) into rows as its
 // bytes come, in pieces of any size. Empty lines give no row; blanks and
 // tabs are kept as they are; bytes are not decoded. A row with a fault gives
-// no row; reading goes on at the next line.
+// no row; reading goes on at the next line, except after a fault past the
+// limits, the last thing the stream hands on.
 class CsvStream {
  public:
-  // splitPlainLines false: every line goes through libcsv (for tests).
-  explicit CsvStream(CsvRowHandler& handler, bool splitPlainLines = true);
+  explicit CsvStream(CsvRowHandler& handler, CsvStreamOptions options = {});
   ~CsvStream();
   CsvStream(const CsvStream&) = delete;
   CsvStream& operator=(const CsvStream&) = delete;
@@ -53,6 +74,9 @@ class CsvStream {
   void Feed(std::string_view bytes);
   // The text has ended.
   void Finish();
+  // A limit was passed: nothing more is read, and the rest of the text need
+  // not be fed.
+  bool Stopped() const { return stopped_; }
 
   // Used by the parser's callbacks.
   void TakeField(std::string_view bytes);
@@ -60,20 +84,33 @@ class CsvStream {
 
  private:
   void FeedLine(std::string_view line);
+  void StreamLine(std::string_view start);
+  void ParseLineStart(std::string_view start);
+  void ParseLinePart(std::string_view bytes);
+  bool Parse(std::string_view bytes);
   bool SplitPlainLine(std::string_view line);
   void StartParser();
   void NoteFault(std::string what);
+  void StopAtLongField();
+  void Stop(std::string what);
+  void TellStop();
   void RethrowFailure();
 
   CsvRowHandler& handler_;
-  bool splitPlainLines_;
+  CsvStreamOptions options_;
   char separator_ = ',';
   ::csv_parser* parser_ = nullptr;
   CsvRow row_;
   std::size_t fields_ = 0;
   std::string pendingLine_;  // the start of a line the last piece cut
+  bool streaming_ = false;   // the current line goes to libcsv as it comes
+  bool streamedCr_ = false;  // ... and its last byte was a CR, which a LF may follow
+  bool droppingLine_ = false;  // the rest of the line after a fault
   int line_ = 0;
   bool inRecord_ = false;
+  bool stopped_ = false;
+  CsvFault stop_;
+  bool stopTold_ = false;
   std::exception_ptr failure_;
 };
 

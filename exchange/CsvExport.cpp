@@ -113,13 +113,14 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
       err << dataFile << ": " << FailureMessage(FailureCode::FileNotFound) << "\n";
       return 1;
     }
+    const std::string shown = target == "-" ? "standard output" : std::string(target);
     if (std::optional<ExportRefusal> refusal = ExportTarget::Check(target, directory)) {
-      err << target << ": " << refusal->reason << "\n";
+      err << shown << ": " << refusal->reason << "\n";
       return 1;
     }
     KeyedRecordFile records(directory, format.file, io);
     if (!HoldDataFileForReading(records, format, err)) return 1;
-    failing = target == "-" ? "standard output" : std::string(target);
+    failing = shown;
     ExportTarget out(target, io);
     CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });
     WriteDataFile(format, records, csv);

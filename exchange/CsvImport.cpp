@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,14 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kSeparators[] = {',', ';', '\t'};
+constexpr std::size_t kFieldMargin = 4 << 10;
+constexpr std::size_t kMaxFields = 1000;
+// Replaced values listed; the rest are counted, or the list would grow with
+// the file.
+constexpr std::size_t kMaxNotes = 1000;
+// A header line longer than this chooses its separator from its start: a
+// dozen names take a few hundred bytes, and the rest need not be held.
+constexpr std::size_t kHeldHeaderBytes = 64 << 10;
 
 // What an office program saves as "Unicode text", named by its byte order
 // mark; nothing when the text does not start with one.
@@ -36,11 +45,30 @@ std::string HeaderKey(std::string_view name) {
   return key;
 }
 
-const ExchangeColumn* ColumnNamed(const ExchangeFormat& format, std::string_view name) {
-  auto column = std::find_if(format.columns.begin(), format.columns.end(),
-                             [&](const ExchangeColumn& c) { return HeaderNames(c, name); });
-  return column == format.columns.end() ? nullptr : &*column;
-}
+// The format's columns by the keys of their names and aliases, made once: a
+// header line may bring thousands of names to look up. A header names a
+// column when the two are equal ignoring case, blanks and punctuation, or
+// when it so names one of the column's aliases.
+class ColumnKeys {
+ public:
+  explicit ColumnKeys(const ExchangeFormat& format) {
+    for (const ExchangeColumn& column : format.columns) {
+      keys_.push_back({HeaderKey(column.name), &column});
+      for (const std::string& alias : column.aliases) keys_.push_back({HeaderKey(alias), &column});
+    }
+  }
+
+  // The first column, in the format's order, that the header names.
+  const ExchangeColumn* Named(std::string_view name) const {
+    const std::string key = HeaderKey(name);
+    if (key.empty()) return nullptr;
+    auto found = std::find_if(keys_.begin(), keys_.end(), [&](const auto& entry) { return entry.first == key; });
+    return found == keys_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::vector<std::pair<std::string, const ExchangeColumn*>> keys_;
+};
 
 // A spreadsheet writes a row it holds no data for as commas alone.
 bool IsEmptyRow(const CsvRow& row) {
@@ -50,14 +78,14 @@ bool IsEmptyRow(const CsvRow& row) {
 
 // The format's column for each field of the header row (nullptr for one
 // left out); every problem of the header is noted, and then no line is read.
-std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeFormat& format, const CsvRow& header,
-                                                             bool skipUnknown, RecordAssembler& assembler,
-                                                             std::string& leftOut) {
+std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeFormat& format, const ColumnKeys& keys,
+                                                             const CsvRow& header, bool skipUnknown,
+                                                             RecordAssembler& assembler, std::string& leftOut) {
   std::vector<const ExchangeColumn*> columns;
   bool good = true;
   for (const std::string& field : header.fields) {
     std::string_view name = TrimBlanks(field);
-    const ExchangeColumn* column = name.empty() ? nullptr : ColumnNamed(format, name);
+    const ExchangeColumn* column = name.empty() ? nullptr : keys.Named(name);
     if (name.empty()) {
       assembler.Problem("field " + std::to_string(columns.size() + 1), "no column name");
       good = false;
@@ -86,7 +114,7 @@ std::optional<std::vector<const ExchangeColumn*>> ReadHeader(const ExchangeForma
 class FirstRow final : private CsvRowHandler {
  public:
   FirstRow(std::string_view text, char separator) {
-    CsvStream stream(*this, false);
+    CsvStream stream(*this, {.limits = {}, .splitPlainLines = false});
     stream.SetSeparator(separator);
     stream.Feed(text);
     stream.Finish();
@@ -101,14 +129,20 @@ class FirstRow final : private CsvRowHandler {
 };
 
 // The separator under which the header line names the most columns, the
-// earlier of kSeparators on a tie; '\0' when none names any.
-char SeparatorOf(const ExchangeFormat& format, std::string_view headerLine) {
+// earlier of kSeparators on a tie; '\0' when none names any. Of the start
+// of a longer line, only the fields it holds whole are counted.
+char SeparatorOf(const ColumnKeys& keys, std::string_view headerLine, bool lineStart) {
   char best = '\0';
   int bestCount = 0;
   for (char separator : kSeparators) {
-    FirstRow row(headerLine, separator);
+    std::string_view whole = headerLine;
+    if (lineStart) {
+      const std::size_t cut = whole.rfind(separator);
+      whole = whole.substr(0, cut == std::string_view::npos ? 0 : cut);
+    }
+    FirstRow row(whole, separator);
     const int count = static_cast<int>(std::count_if(row.fields.begin(), row.fields.end(), [&](const std::string& f) {
-      return ColumnNamed(format, TrimBlanks(f)) != nullptr;
+      return keys.Named(TrimBlanks(f)) != nullptr;
     }));
     if (count > bestCount) {
       best = separator;
@@ -155,9 +189,10 @@ std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
-// Each value replaced goes to notes.
+// Each value replaced goes to notes, or is counted in unlisted past kMaxNotes.
 void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& row, RecordAssembler& assembler,
-             Cp437Text& text, Letters letters, std::string_view label, std::vector<ExchangeProblem>& notes) {
+             Cp437Text& text, Letters letters, std::string_view label, std::vector<ExchangeProblem>& notes,
+             std::size_t& unlisted) {
   assembler.Begin(row.line);
   std::size_t shared = std::min(columns.size(), row.fields.size());
   for (std::size_t i = 0; i < shared; ++i) {
@@ -165,6 +200,10 @@ void ReadRow(const std::vector<const ExchangeColumn*>& columns, const CsvRow& ro
     std::vector<Replaced> replaced;
     StoreValue(*columns[i], row.fields[i], assembler, text, letters, replaced);
     for (const Replaced& value : replaced) {
+      if (notes.size() >= kMaxNotes) {
+        ++unlisted;
+        continue;
+      }
       notes.push_back({row.line, ProblemText(label, row.line, columns[i]->name,
                                              std::string(value.given) + " stored as " + Cp437ToUtf8(value.stored))});
     }
@@ -190,19 +229,31 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   CsvRecordReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
                   std::vector<ExchangeProblem>& problems, const CsvOptions& options,
                   std::vector<ExchangeProblem>& notes)
-      : format_(format), label_(label), problems_(problems), notes_(notes), options_(options),
-        assembler_(format, label, std::move(sink), problems), stream_(*this) {}
+      : format_(format), keys_(format), label_(label), problems_(problems), notes_(notes), options_(options),
+        assembler_(format, label, std::move(sink), problems), stream_(*this, {.limits = ReadingLimits(format)}) {}
 
   void Feed(std::string_view bytes) override {
-    if (refused_) return;
+    if (Stopped()) return;
     if (started_) return Decode(bytes);
     start_.append(bytes);
     if (start_.size() >= kByteOrderMark.size()) TakeStart();
   }
 
   void Finish() override {
+    FinishText();
+    if (unlistedNotes_ > 0) {
+      notes_.push_back({std::numeric_limits<int>::max(),
+                        label_ + ": and " + std::to_string(unlistedNotes_) + " more values stored with the nearest letters"});
+    }
+  }
+
+  bool Stopped() const override { return refused_ || tooMany_ || stream_.Stopped(); }
+
+ private:
+  void FinishText() {
     if (!started_) TakeStart();
-    if (refused_) return;
+    // The rest of the file, a character cut included, was left unread.
+    if (Stopped()) return;
     if (decoder_ ? !decoder_->Ended() : !carry_.empty()) return RefuseEncoding();
     if (!separatorChosen_) ChooseSeparator(headerText_);
     if (refused_) return;
@@ -214,7 +265,6 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
     }
   }
 
- private:
   enum class State { Header, Rows, HeaderFaulted, HeaderRefused };
 
   // The first bytes, once there are enough to tell the marks a file may
@@ -277,20 +327,23 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
     if (separatorChosen_) return stream_.Feed(text);
     headerText_.append(text);
     const std::size_t begin = headerText_.find_first_not_of("\r\n");
-    if (begin == std::string::npos || headerText_.find_first_of("\r\n", begin) == std::string::npos) return;
+    const bool lineEnded = begin != std::string::npos && headerText_.find_first_of("\r\n", begin) != std::string::npos;
+    if (!lineEnded && headerText_.size() <= kHeldHeaderBytes) return;
     std::string held = std::move(headerText_);
     headerText_.clear();
-    ChooseSeparator(held);
+    ChooseSeparator(held, !lineEnded);
   }
 
   // held: the text up to and past the end of the first line that is not
-  // empty, or the whole text when it has no such line.
-  void ChooseSeparator(std::string_view held) {
+  // empty, or the whole text when it has no such line; lineStart: the text
+  // goes on, and held is only the start of that line.
+  void ChooseSeparator(std::string_view held, bool lineStart = false) {
     separatorChosen_ = true;
     const std::size_t begin = held.find_first_not_of("\r\n");
     if (begin != std::string_view::npos && options_.separator == '\0') {
       const std::size_t end = held.find_first_of("\r\n", begin);
-      const char separator = SeparatorOf(format_, held.substr(begin, end == std::string_view::npos ? end : end - begin));
+      const char separator =
+          SeparatorOf(keys_, held.substr(begin, end == std::string_view::npos ? end : end - begin), lineStart);
       if (separator == '\0') {
         const int line = 1 + static_cast<int>(std::count(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
         problems_.push_back({line, label_ + ":" + std::to_string(line) +
@@ -315,7 +368,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
       case State::Header: {
         assembler_.Begin(row.line);
         std::string leftOut;
-        if (auto header = ReadHeader(format_, row, options_.skipUnknownColumns, assembler_, leftOut)) {
+        if (auto header = ReadHeader(format_, keys_, row, options_.skipUnknownColumns, assembler_, leftOut)) {
           columns_ = std::move(*header);
           state_ = State::Rows;
           if (!leftOut.empty()) {
@@ -328,10 +381,10 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
         return;
       }
       case State::Rows:
-        if (!IsEmptyRow(row)) {
-          ReadRow(columns_, row, assembler_, converted_,
-                  options_.transliterate ? Letters::Nearest : Letters::Exact, label_, notes_);
-        }
+        if (tooMany_ || IsEmptyRow(row)) return;
+        ReadRow(columns_, row, assembler_, converted_, options_.transliterate ? Letters::Nearest : Letters::Exact,
+                label_, notes_, unlistedNotes_);
+        tooMany_ = assembler_.TooManyProblems();
         return;
       case State::HeaderFaulted:
       case State::HeaderRefused:
@@ -340,7 +393,7 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   }
 
   void Fault(const CsvFault& fault) override {
-    if (state_ == State::HeaderRefused) return;
+    if (state_ == State::HeaderRefused || tooMany_) return;
     assembler_.Begin(fault.line);
     const bool named = fault.field < columns_.size() && columns_[fault.field] != nullptr;
     assembler_.Problem(named ? columns_[fault.field]->name : "field " + std::to_string(fault.field + 1), fault.what);
@@ -348,9 +401,11 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
       state_ = State::HeaderFaulted;
       SayAcceptedColumns(fault.line);
     }
+    tooMany_ = assembler_.TooManyProblems();
   }
 
   const ExchangeFormat& format_;
+  ColumnKeys keys_;
   std::string label_;
   std::vector<ExchangeProblem>& problems_;
   std::vector<ExchangeProblem>& notes_;
@@ -359,6 +414,8 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
   CsvStream stream_;
   std::vector<const ExchangeColumn*> columns_;
   Cp437Text converted_;
+  std::size_t unlistedNotes_ = 0;
+  bool tooMany_ = false;
   State state_ = State::Header;
   std::string start_;
   std::unique_ptr<Utf8Decoder> decoder_;
@@ -373,12 +430,10 @@ class CsvRecordReader final : public ExchangeReader, private CsvRowHandler {
 
 }  // namespace
 
-bool HeaderNames(const ExchangeColumn& column, std::string_view header) {
-  const std::string key = HeaderKey(header);
-  if (key.empty()) return false;
-  if (HeaderKey(column.name) == key) return true;
-  return std::any_of(column.aliases.begin(), column.aliases.end(),
-                     [&](const std::string& alias) { return HeaderKey(alias) == key; });
+CsvLimits ReadingLimits(const ExchangeFormat& format) {
+  int widest = 0;
+  for (const ExchangeColumn& column : format.columns) widest = std::max(widest, column.width);
+  return {static_cast<std::size_t>(widest) + kFieldMargin, kMaxFields};
 }
 
 std::string AcceptedColumns(const ExchangeFormat& format) {

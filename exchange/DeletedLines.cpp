@@ -63,23 +63,36 @@ class DeletedLineReader final : public ExchangeReader, private CsvRowHandler {
  public:
   DeletedLineReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
                     std::vector<ExchangeProblem>& problems)
-      : format_(format), assembler_(format, label, std::move(sink), problems), stream_(*this) {}
+      : format_(format), assembler_(format, label, std::move(sink), problems),
+        stream_(*this, {.limits = ReadingLimits(format)}) {}
 
-  void Feed(std::string_view bytes) override { stream_.Feed(bytes); }
-  void Finish() override { stream_.Finish(); }
+  void Feed(std::string_view bytes) override {
+    if (!tooMany_) stream_.Feed(bytes);
+  }
+  void Finish() override {
+    if (!tooMany_) stream_.Finish();
+  }
+  bool Stopped() const override { return tooMany_ || stream_.Stopped(); }
 
  private:
-  void Row(const CsvRow& row) override { ReadDeletedLine(format_, row, assembler_); }
+  void Row(const CsvRow& row) override {
+    if (tooMany_) return;
+    ReadDeletedLine(format_, row, assembler_);
+    tooMany_ = assembler_.TooManyProblems();
+  }
   void Fault(const CsvFault& fault) override {
+    if (tooMany_) return;
     assembler_.Begin(fault.line);
     assembler_.Problem(fault.field < format_.columns.size() ? format_.columns[fault.field].name
                                                             : "field " + std::to_string(fault.field + 1),
                        fault.what);
+    tooMany_ = assembler_.TooManyProblems();
   }
 
   const ExchangeFormat& format_;
   RecordAssembler assembler_;
   CsvStream stream_;
+  bool tooMany_ = false;
 };
 
 }  // namespace

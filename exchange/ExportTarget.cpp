@@ -1,38 +1,123 @@
 #include "ExportTarget.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "CommandSignals.h"
 #include "DataFilePath.h"
 #include "Failure.h"
 #include "FileOps.h"
+#include "KeptFile.h"
 #include "SuiteFiles.h"
 
 namespace clubdex {
 
 namespace {
 
-// The open descriptor a name stands for (standard output, "/dev/fd/3"):
-// written to as it is, since what such a link shows is no path to follow.
+// The number text is made of, digits only.
+std::optional<int> NumberIn(std::string_view digits) {
+  int number = -1;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+  return number;
+}
+
+// The open descriptor a name stands for (standard output, "/dev/fd/3",
+// this process's own "/proc/PID/fd/3"): written to as it is, since what
+// such a link shows is no path to follow.
 std::optional<int> DescriptorNamed(std::string_view target) {
   if (target == "-" || target == "/dev/stdout") return 1;
   if (target == "/dev/stderr") return 2;
   for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!target.starts_with(folder)) continue;
-    std::string_view digits = target.substr(folder.size());
-    int fd = -1;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
-    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) return fd;
+    if (target.starts_with(folder)) return NumberIn(target.substr(folder.size()));
+  }
+  constexpr std::string_view kProc = "/proc/";
+  constexpr std::string_view kFd = "/fd/";
+  if (!target.starts_with(kProc)) return std::nullopt;
+  const std::string_view rest = target.substr(kProc.size());
+  const std::size_t fdFolder = rest.find(kFd);
+  if (fdFolder == std::string_view::npos || NumberIn(rest.substr(0, fdFolder)) != ::getpid()) return std::nullopt;
+  return NumberIn(rest.substr(fdFolder + kFd.size()));
+}
+
+bool SameNameOnFat(std::string_view one, std::string_view other) {
+  return std::equal(one.begin(), one.end(), other.begin(), other.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// The suite's file whose name fileName bears, in whatever folder: another
+// team's roster, its lock or a purge's journal is no more an export's to
+// replace than ours. Names are compared as a FAT folder compares them.
+std::optional<std::string> SuiteFileNamed(std::string_view fileName) {
+  std::vector<std::filesystem::path> names;
+  for (const char* dataFile : {kRosterDataFile, kCommentsDataFile}) {
+    names.insert(names.end(), {dataFile, LockPathFor(dataFile), ImportWorkPathFor(dataFile)});
+  }
+  for (const char* file : {kDeletedFile, kPurgeWorkFile, kPurgeBackupFile, kPurgeJournalFile}) names.emplace_back(file);
+  for (const std::filesystem::path& name : names) {
+    if (SameNameOnFat(fileName, name.filename().string())) return name.filename().string();
   }
   return std::nullopt;
+}
+
+// Whether a program holds path as its lock, as the programs take one: a
+// running screen program or import holds it whole, so even a shared hold is
+// then refused. The file is never created and a link is not followed; a
+// FIFO is not opened at all, since a reader coming and going would let a
+// waiting writer in and then leave it writing into nothing.
+bool HeldByAProgram(const std::filesystem::path& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  const bool held = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0 &&
+                    errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// Why the file at path, by the name it is reached by and the one its links
+// lead to, is not an export's to replace.
+std::optional<ExportRefusal> OthersFile(const std::filesystem::path& named, const std::filesystem::path& real) {
+  for (const std::filesystem::path& name : {named, real}) {
+    if (auto suiteFile = SuiteFileNamed(name.filename().string())) {
+      return ExportRefusal{"has the name of " + *suiteFile + ", a file Clubdex keeps; export to another name"};
+    }
+  }
+  if (HeldByAProgram(real) || HeldByAProgram(LockPathFor(real))) {
+    return ExportRefusal{"is in use by another program; export to another file"};
+  }
+  return std::nullopt;
+}
+
+// A descriptor is written as it is; what it has open must still be none of
+// the suite's files, as "--export - >>ClubdexM.Dat" or a lock handed on
+// as descriptor 3 would have it.
+std::optional<ExportRefusal> CheckDescriptor(int fd, const std::filesystem::path& dataDirectory) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return ExportRefusal{std::strerror(errno)};
+  if (auto suiteFile = SuiteFileWithStatus(status, dataDirectory)) {
+    return ExportRefusal{"is " + *suiteFile + ", a file Clubdex keeps; export to another file"};
+  }
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path open =
+      std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+  if (error || !open.is_absolute()) return std::nullopt;
+  return OthersFile(open, open);
 }
 
 // Whether this user may make and rename files in folder.
@@ -48,22 +133,18 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-mode_t NewFilePermissions() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
 std::optional<ExportRefusal> ExportTarget::Check(std::string_view target,
                                                  const std::filesystem::path& dataDirectory) {
-  if (DescriptorNamed(target)) return std::nullopt;
+  if (std::optional<int> fd = DescriptorNamed(target)) return CheckDescriptor(*fd, dataDirectory);
   const std::filesystem::path path{std::string(target)};
   if (target.empty()) return ExportRefusal{std::strerror(ENOENT)};
   if (auto suiteFile = SuiteFileAt(path, dataDirectory)) {
     return ExportRefusal{"is " + *suiteFile + ", a file Clubdex keeps; export to another file"};
   }
+  if (auto refusal = OthersFile(path, RealDataFilePath(path))) return refusal;
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     if (errno != ENOENT) return ExportRefusal{std::strerror(errno)};
@@ -90,7 +171,8 @@ ExportTarget::ExportTarget(std::string_view target, FileIo& io) : io_(io), shown
     OpenStraight(O_WRONLY);
     return;
   }
-  permissions_ = exists ? status.st_mode & 07777 : NewFilePermissions();
+  // An export holds the players' addresses and phones as the data file does.
+  permissions_ = exists ? status.st_mode & 07777 : NewKeptFileMode(real_.parent_path());
   // A file the user may write in a folder the user may not: written in
   // place, as the shell would, since it cannot be replaced.
   if (exists && !FolderTakesNewFiles(real_.parent_path())) {

@@ -25,7 +25,9 @@ struct ExportRefusal {
 class ExportTarget {
  public:
   // "-" is standard output. Refuses (returns the reason) a folder, one of
-  // the suite's own files in dataDirectory, or a file the user may not write.
+  // the suite's own files in dataDirectory by any name or descriptor, a file
+  // named as one of them in any folder, one a program holds as its lock or
+  // whose lock beside it is held, or a file the user may not write.
   static std::optional<ExportRefusal> Check(std::string_view target,
                                             const std::filesystem::path& dataDirectory);
 

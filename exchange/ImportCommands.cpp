@@ -51,6 +51,7 @@ class SourceFile {
       }
       if (got == 0) break;
       reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)));
+      if (reader.Stopped()) break;
     }
     reader.Finish();
     return true;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Csv.h"
 #include "ExchangeFormat.h"
 
 namespace clubdex {
@@ -28,7 +29,16 @@ class ExchangeReader {
   virtual void Feed(std::string_view bytes) = 0;
   // The file has ended.
   virtual void Finish() = 0;
+  // The reader has refused the file and needs no more of it: the rest is not
+  // read (an endless one included).
+  virtual bool Stopped() const = 0;
 };
+
+// How much of an exchange file a reader takes, in bytes after decoding: no
+// value of more than 4 KiB beyond the format's widest field (room for the
+// blanks a value loses and for the three bytes of UTF-8 a letter may take),
+// and no line of more than 1,000 fields (a header names a dozen).
+CsvLimits ReadingLimits(const ExchangeFormat& format);
 
 // The text of a problem of the file label.
 std::string ProblemText(std::string_view label, int line, std::string_view column, std::string_view what);
@@ -40,10 +50,6 @@ struct CsvOptions {
   bool skipUnknownColumns = false;
   bool transliterate = false;      // letters outside the code page as the nearest
 };
-
-// A column header matches a column when the two are equal ignoring case,
-// blanks and punctuation; the column's aliases match too.
-bool HeaderNames(const ExchangeColumn& column, std::string_view header);
 
 // "PlayerName (Player Name), StreetAdd (Street Address), ...".
 std::string AcceptedColumns(const ExchangeFormat& format);

@@ -10,6 +10,8 @@ namespace clubdex {
 
 namespace {
 
+constexpr std::size_t kMaxProblems = 1000;
+
 const ExchangeColumn& NameColumn(const ExchangeFormat& format) {
   auto column = std::find_if(format.columns.begin(), format.columns.end(),
                              [](const ExchangeColumn& c) { return c.kind == ColumnKind::Name; });
@@ -62,11 +64,23 @@ void RecordAssembler::Finish() {
     // already said what is wrong with it
   } else if (name.empty()) {
     Problem(nameColumn_.name, "no name");
+  } else if (lineOfName_.size() > static_cast<std::size_t>(kMaxRecords)) {
+    // More records than a data file holds: the import is refused for room
+    // whatever follows, and names are no longer remembered, since the list
+    // of them would grow with the file.
   } else if (auto [first, added] = lineOfName_.try_emplace(key, line_); !added) {
     Problem(nameColumn_.name, Cp437BytesToUtf8(name) + " is also on line " + std::to_string(first->second));
   }
   if (failed_) return;
   sink_(record_, line_);
+}
+
+bool RecordAssembler::TooManyProblems() {
+  if (tooMany_ || problems_.size() < kMaxProblems) return tooMany_;
+  tooMany_ = true;
+  problems_.push_back({line_, label_ + ":" + std::to_string(line_) + ": more than " + std::to_string(kMaxProblems) +
+                                  " problems; the rest of the file is not read"});
+  return true;
 }
 
 }  // namespace clubdex

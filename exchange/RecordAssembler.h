@@ -24,6 +24,10 @@ class RecordAssembler {
   void Store(const ExchangeColumn& column, std::string_view bytes);
   // Hands the record on if its line had no problem.
   void Finish();
+  // Whether the file has given more problems than are worth listing: the
+  // first time, a last problem says so, and the file should be read no
+  // further, since the list would grow with it.
+  bool TooManyProblems();
 
   int Line() const { return line_; }
 
@@ -43,6 +47,7 @@ class RecordAssembler {
   int line_ = 0;
   bool failed_ = false;
   bool nameFailed_ = false;
+  bool tooMany_ = false;
 };
 
 }  // namespace clubdex

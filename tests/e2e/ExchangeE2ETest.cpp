@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,6 +25,17 @@ struct Finished {
   int status = -1;
   std::string out;
   std::string err;
+  double seconds = 0;  // from start to exit
+};
+
+// Input too large to hold, made by a process of its own and written down a
+// pipe: a head, a block over and over, a tail. The writer dies of SIGPIPE
+// once the program stops reading, as a shell's would.
+struct Generated {
+  std::string head;
+  std::string block;
+  std::size_t repeats = 0;
+  std::string tail;
 };
 
 std::string ReadAll(int fd) {
@@ -36,6 +49,8 @@ std::string ReadAll(int fd) {
 struct RunOptions {
   std::string input;             // its standard input (else /dev/null)
   std::string outputPath;        // a file for its standard output (else a pipe)
+  std::string descriptor3;       // a file it finds open, for reading and writing, as descriptor 3
+  const Generated* generated = nullptr;  // its standard input instead of input
   bool asOtherUser = false;      // as nobody, when the tests run as root
   rlim_t fileSizeLimit = RLIM_INFINITY;
 };
@@ -43,6 +58,18 @@ struct RunOptions {
 RunOptions AsOtherUser() {
   RunOptions options;
   options.asOtherUser = true;
+  return options;
+}
+
+RunOptions WithDescriptor3(const std::filesystem::path& file) {
+  RunOptions options;
+  options.descriptor3 = file.string();
+  return options;
+}
+
+RunOptions WithOutput(const std::filesystem::path& file) {
+  RunOptions options;
+  options.outputPath = file.string();
   return options;
 }
 
@@ -65,6 +92,7 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
                     const std::filesystem::path& directory, const RunOptions& options = {}) {
   int out[2], err[2], in[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe");
+  const auto start = std::chrono::steady_clock::now();
   pid_t child = ::fork();
   if (child == 0) {
     ::setsid();
@@ -73,6 +101,10 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
     int output = options.outputPath.empty() ? out[1] : ::open(options.outputPath.c_str(), O_WRONLY);
     ::dup2(output, 1);
     ::dup2(err[1], 2);
+    if (!options.descriptor3.empty()) {
+      int fd = ::open(options.descriptor3.c_str(), O_RDWR);
+      if (fd < 0 || ::dup2(fd, 3) != 3) ::_exit(124);
+    }
     rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     if (options.asOtherUser && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
@@ -86,6 +118,21 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   ::close(out[1]);
   ::close(err[1]);
   ::close(in[0]);
+  pid_t writer = -1;
+  if (options.generated != nullptr) {
+    writer = ::fork();
+    if (writer == 0) {
+      auto put = [&](std::string_view bytes) {
+        for (ssize_t put = 0; !bytes.empty(); bytes.remove_prefix(static_cast<std::size_t>(put))) {
+          if ((put = ::write(in[1], bytes.data(), bytes.size())) <= 0) ::_exit(0);
+        }
+      };
+      put(options.generated->head);
+      for (std::size_t i = 0; i < options.generated->repeats; ++i) put(options.generated->block);
+      put(options.generated->tail);
+      ::_exit(0);
+    }
+  }
   // Small inputs: the pipe holds them while the program starts.
   if (!options.input.empty() && ::write(in[1], options.input.data(), options.input.size()) < 0) {
     throw std::runtime_error("write");
@@ -101,6 +148,8 @@ Finished RunProgram(const std::string& program, const std::vector<std::string>& 
   ::close(err[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (writer > 0) ::waitpid(writer, nullptr, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
@@ -289,6 +338,75 @@ TEST_F(ExportTargetE2E, TheSuitesOwnFilesAndFoldersAreRefusedBeforeAnythingIsWri
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "exports"));
 }
 
+// Every regular file of folder, links followed, by name.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+// Another team's folder, its roster a link to team.dat and its program
+// running: no file of it is an export's to replace, whatever name, link or
+// descriptor leads there, and neither is this folder's behind a descriptor.
+TEST_F(ExportTargetE2E, AnotherTeamsFilesAndWhatDescriptorsHoldAreRefused) {
+  TempDir otherDir;
+  const std::filesystem::path other = otherDir.Path();
+  WriteFileBytes(other / "team.dat", Record("CARTER", 211));
+  std::filesystem::create_symlink("team.dat", other / "ClubdexM.Dat");
+  WriteFileBytes(other / "ClubdexC.Dat", Record("CARTER", 944));
+  WriteFileBytes(other / "DELETED.DTA", "\"GONE\",\"*\"\r\n");
+  std::filesystem::create_symlink("ClubdexC.Dat", other / "latest.csv");
+  PtySession program(PtyOptions{.program = kClubdexM, .workDir = other});
+  ASSERT_TRUE(program.WaitForRow(23, "Press any key to continue..."));
+  ASSERT_TRUE(std::filesystem::exists(other / "team.dat.lock"));
+  const std::map<std::string, std::string> otherBefore = FilesIn(other);
+  const int rosterHere = ::open((dir.Path() / "ClubdexM.Dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(rosterHere, 0);
+
+  const std::string named = ", a file Clubdex keeps; export to another name";
+  const std::string inUse = "is in use by another program; export to another file";
+  struct Case {
+    std::string target;
+    std::string reason;  // after "TARGET: "
+    RunOptions options{};
+  };
+  const std::vector<Case> cases{
+      {(other / "ClubdexM.Dat").string(), "has the name of ClubdexM.Dat" + named},
+      {(other / "clubdexc.dat").string(), "has the name of ClubdexC.Dat" + named},
+      {(other / "DELETED.DTA").string(), "has the name of DELETED.DTA" + named},
+      {(other / "CdxPURG.JNL").string(), "has the name of CdxPURG.JNL" + named},
+      {(other / "ClubdexM.Dat.LOCK").string(), "has the name of ClubdexM.Dat.lock" + named},
+      {(other / "ClubdexC.Dat.new").string(), "has the name of ClubdexC.Dat.new" + named},
+      {(other / "latest.csv").string(), "has the name of ClubdexC.Dat" + named},
+      {(other / "team.dat").string(), inUse},
+      {(other / "team.dat.lock").string(), inUse},
+      {"/dev/fd/3", "is ClubdexM.Dat.lock, a file Clubdex keeps; export to another file",
+       WithDescriptor3(dir.Path() / "ClubdexM.Dat.lock")},
+      {"/proc/self/fd/3", "has the name of DELETED.DTA" + named, WithDescriptor3(other / "DELETED.DTA")},
+      {"/dev/fd/3", inUse, WithDescriptor3(other / "team.dat")},
+      {"/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(rosterHere),
+       "is ClubdexM.Dat, a file Clubdex keeps; export to another file"},
+      {"-", "is DELETED.DTA, a file Clubdex keeps; export to another file",
+       WithOutput(dir.Path() / "DELETED.DTA")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.target + " " + test.options.descriptor3 + test.options.outputPath);
+    Finished run = RunProgram(kClubdexM, {"--export", test.target}, dir.Path(), test.options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, (test.target == "-" ? "standard output" : test.target) + ": " + test.reason + "\n");
+    ExpectSuiteFilesUnchanged();
+    EXPECT_EQ(FilesIn(other), otherBefore);
+  }
+  ::close(rosterHere);
+  EXPECT_FALSE(std::filesystem::exists(other / "clubdexc.dat"));
+  // Beside them, a file of another name is the user's to write.
+  Finished beside = RunProgram(kClubdexM, {"--export", (other / "season.csv").string()}, dir.Path());
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(ReadFileBytes(other / "season.csv"), csv);
+}
+
 TEST_F(ExportTargetE2E, LinksAreFollowedAndOtherKindsOfFileWrittenStraightThrough) {
   std::filesystem::create_directory(dir.Path() / "exports");
   WriteFileBytes(dir.Path() / "exports" / "real.csv", "last week\r\n");
@@ -393,6 +511,124 @@ TEST(ExchangeE2E, ImportReadsStandardInput) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 1 player\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("BAKER", 211));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CLUBDEX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLUBDEX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef CLUBDEX_ADDRESS_SANITIZER
+// AddressSanitizer's shadow memory and slower code say nothing of ours.
+constexpr bool kMeasured = false;
+#else
+constexpr bool kMeasured = true;
+#endif
+
+// What any exchange command may take at most, as HACKING.md's benchmarks ask.
+constexpr long kMostKiB = 24 * 1024;
+
+// command run through peak_memory, with its peak resident size in KiB.
+std::pair<Finished, long> RunMeasured(std::vector<std::string> command, const std::filesystem::path& directory,
+                                      const RunOptions& options = {}) {
+  TempDir scratch;
+  const std::filesystem::path peak = scratch.Path() / "peak";
+  command.insert(command.begin(), peak.string());
+  Finished run = RunProgram(kPeakMemory, command, directory, options);
+  return {run, std::filesystem::exists(peak) ? std::stol(ReadFileBytes(peak)) : -1};
+}
+
+// Whatever a CSV holds, an import or a restore stays small and quick: a
+// field past any field's length, or a line of more fields than a header
+// names, is refused as soon as it is read, and reading stops there.
+TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
+  constexpr double kMostSeconds = 1.0;
+  const std::string megabytes(1 << 16, 'x');  // by 1,024 pieces: 64 MB
+  std::string columns;                        // by 500 pieces: 5,000,000
+  for (int i = 0; i < 10000; ++i) columns += ",x";
+  std::string longNames;                      // by 1,000 pieces: a million lines
+  for (int i = 0; i < 1000; ++i) longNames += "NAME LONGER THAN ITS FIELD\r\n";
+  struct Case {
+    std::string name;
+    std::string program;
+    std::string mode;
+    Generated input;
+    std::string problem;  // a line on standard error
+  };
+  const std::vector<Case> cases{
+      {"a file of one 64 MB field", kClubdexM, "--import", {"", megabytes, 1024, ""},
+       "-:1: the header names no known column with , ; or tab as separator"},
+      {"a 64 MB value", kClubdexC, "--import", {"PlayerName,Line1\r\nADAMS,", megabytes, 1024, "\r\n"},
+       "-:2: Line1: a value of more than 4166 bytes; the rest of the file is not read"},
+      {"a 64 MB quoted header name", kClubdexM, "--import", {"PlayerName,\"", megabytes, 1024, "\"\r\n"},
+       "-:1: field 2: a value of more than 4126 bytes; the rest of the file is not read"},
+      {"a header of 5,000,000 columns", kClubdexM, "--import", {"PlayerName", columns, 500, "\r\nADAMS\r\n"},
+       "-:1: field 1001: more than 1000 fields; the rest of the file is not read"},
+      {"a header of 400,000 columns", kClubdexM, "--import", {"PlayerName", columns, 40, "\r\nADAMS\r\n"},
+       "-:1: field 1001: more than 1000 fields; the rest of the file is not read"},
+      {"a purged line of a 64 MB field", kClubdexM, "--restore", {"\"ADAMS\",\"", megabytes, 1024, "\"\r\n"},
+       "-:1: StreetAdd: a value of more than 4126 bytes; the rest of the file is not read"},
+      {"a million lines with a problem", kClubdexM, "--import", {"PlayerName\r\n", longNames, 1000, ""},
+       "-:1001: more than 1000 problems; the rest of the file is not read"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempDir dir;
+    RunOptions options;
+    options.generated = &test.input;
+    auto [run, peakKiB] = RunMeasured({test.program, test.mode, "-"}, dir.Path(), options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(("\n" + run.err).find("\n" + test.problem + "\n"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.out, "");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      EXPECT_EQ(entry.path().extension(), ".lock") << "written: " << entry.path();
+    }
+    if (!kMeasured) continue;
+    EXPECT_LT(peakKiB, kMostKiB);
+    EXPECT_LT(run.seconds, kMostSeconds);
+  }
+}
+
+// A file of more lines than anyone reads keeps the memory of an import small
+// too: the names a line could clash with stop at the most a data file holds,
+// and the values stored with the nearest letter are listed up to a
+// thousand, the rest counted.
+TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
+  std::string distinct = "PlayerName\r\n";
+  for (int i = 0; i < 1000000; ++i) distinct += "N" + std::to_string(i) + "\r\n";
+  std::string replaced = "PlayerName\r\n";
+  for (int i = 0; i < 32767; ++i) replaced += "D\u0159" + std::to_string(i) + "\r\n";
+  struct Case {
+    std::string name;
+    const std::string& csv;
+    std::vector<std::string> options;
+    int status;
+    std::string last;  // the last line on standard error
+  };
+  const std::vector<Case> cases{
+      {"a million names", distinct, {}, 1,
+       "big.csv:32769: PlayerName: no room: ClubdexM.Dat holds 0 of at most 32767 records, and this is number 32768"},
+      {"a full file of names stored with the nearest letters", replaced, {"--transliterate"}, 0,
+       "big.csv: and 31767 more values stored with the nearest letters"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempDir dir;
+    WriteFileBytes(dir.Path() / "big.csv", test.csv);
+    std::vector<std::string> command{kClubdexM, "--import", "big.csv"};
+    command.insert(command.end(), test.options.begin(), test.options.end());
+    auto [run, peakKiB] = RunMeasured(command, dir.Path());
+    EXPECT_EQ(run.status, test.status);
+    const std::size_t lastLine = run.err.rfind('\n', run.err.size() - 2);
+    EXPECT_EQ(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), test.last + "\n");
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001);
+    if (kMeasured) {
+      EXPECT_LT(peakKiB, kMostKiB);
+    }
+  }
 }
 
 // With a file size limit (ulimit -f) the import is "Disk full", not a death
