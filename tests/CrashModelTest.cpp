@@ -234,17 +234,7 @@ void RunOperation(const World& world, const Operation& op, FileIo& io) {
   const fs::path folder = world.Folder(op.folder);
   std::ostringstream out, err;
   const auto inRoster = [&](const std::function<void(RosterState&)>& body) {
-    HeadlessTerminal terminal;
-    Console console(terminal);
-    CapturedPrinterPort printer;
-    ProgramOptions options;
-    options.dataDirectory = folder;
-    options.programDirectories = {folder};
-    options.printerPort = &printer;
-    options.fileIo = &io;
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
-    body(state);
+    InRosterProgram(folder, io, [&](RosterState& state, HeadlessTerminal&) { body(state); });
   };
   const auto storeChanged = [&](RosterState& state, const std::function<bool(PlayerBuffer&)>& change) {
     PlayerBuffer record;
@@ -294,19 +284,9 @@ void RunOperation(const World& world, const Operation& op, FileIo& io) {
     case Kind::StartRoster:
       inRoster([](RosterState&) {});
       break;
-    case Kind::StartComments: {
-      HeadlessTerminal terminal;
-      Console console(terminal);
-      CapturedPrinterPort printer;
-      ProgramOptions options;
-      options.dataDirectory = folder;
-      options.programDirectories = {folder};
-      options.printerPort = &printer;
-      options.fileIo = &io;
-      CommentsState state(console, options);
-      OpenAndIndex(console, state.records, state.commentBuffer);
+    case Kind::StartComments:
+      StartCommentsProgram(folder, io);
       break;
-    }
   }
 }
 
@@ -355,17 +335,7 @@ void SettleRequestsOfTheDead(const World& world) {
 // A start of the roster program in each roster's folder, as the next use
 // would make, with nothing planted left: what was cut short is put right.
 void Restart(const World& world) {
-  for (int folder : {0, 2}) {
-    HeadlessTerminal terminal;
-    Console console(terminal);
-    CapturedPrinterPort printer;
-    ProgramOptions options;
-    options.dataDirectory = world.Folder(folder);
-    options.programDirectories = {world.Folder(folder)};
-    options.printerPort = &printer;
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
-  }
+  for (int folder : {0, 2}) InRosterProgram(world.Folder(folder), FileIo::System(), [](RosterState&, HeadlessTerminal&) {});
 }
 
 fs::path PlantPath(const World& world, const Operation& op) {
@@ -380,8 +350,13 @@ bool PlantFor(const World& world, const Operation& op) {
   const fs::path path = PlantPath(world, op);
   if (fs::exists(fs::symlink_status(path))) return false;
   if (op.plant == Plant::StaleJournal) WriteFileBytes(path, "log-size 0\n");
-  // A FAT folder holds neither FIFOs nor links.
-  if (op.plant == Plant::Fifo) return ::mkfifo(path.c_str(), 0600) == 0;
+  // A FAT folder holds neither FIFOs nor links; fusefat leaves an empty file
+  // where it failed to make a FIFO.
+  if (op.plant == Plant::Fifo) {
+    if (::mkfifo(path.c_str(), 0600) == 0) return true;
+    fs::remove(path);
+    return false;
+  }
   if (op.plant == Plant::ForeignLink) {
     return ::symlink((world.Outside() / "notes.txt").c_str(), path.c_str()) == 0 &&
            ::lchown(path.c_str(), 65534, 65534) == 0;

@@ -115,22 +115,13 @@ TEST_F(SharedRosterTest, PurgeKilledAfterItsSwapThenTheOtherFoldersPurgeKilledAt
     std::string roster = ReadFileBytes(Roster());
     ASSERT_EQ(roster.size(), 2 * kPlayerRecordLength);
   }
-  {
-    HeadlessTerminal terminal;
-    Console console(terminal);
-    CapturedPrinterPort printer;
-    ProgramOptions options;
-    options.dataDirectory = B();
-    options.programDirectories = {B()};
-    options.printerPort = &printer;
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
+  InRosterProgram(B(), FileIo::System(), [](RosterState& state, HeadlessTerminal&) {
     PlayerBuffer delta;
     const int position = state.records.FindByName("DELTA", delta);
     ASSERT_GT(position, 0);
     SetDeleteMark(delta, '*');
     state.records.StoreInPlace(state.records.RecordNumberAt(position), delta);
-  }
+  });
   KillAt(B(), PurgeAsTheProgramDoes, "rename", std::string("/") + kRosterDataFile);
   // Folder a starts again: an import of a file that is not there.
   WriteFileBytes(root.Path() / "header.csv", "PlayerName\r\n");
@@ -348,6 +339,21 @@ TEST(PlantedFileTest, ADataFileLinkOwnedByAnotherUserIsRefused) {
   EXPECT_EQ(ReadFileBytes(dir.Path() / "notes.txt"), PlayerBytes("JONES"));
 }
 
+// The commands that replace the data file: on a folder with d.csv to import
+// and old.dta to restore.
+struct NamedCommand {
+  const char* what;
+  FolderCommand run;
+};
+
+std::vector<NamedCommand> DataFileReplacingCommands() {
+  return {
+      {"import", Exchange(ImportCsv, PlayerExchangeFormat(), "d.csv")},
+      {"restore", Exchange(RestoreDeleted, PlayerExchangeFormat(), "old.dta")},
+      {"purge", PurgeAsTheProgramDoes},
+  };
+}
+
 // A disk that keeps other bytes than it was given: one byte of every work
 // file's writes is changed on its way.
 class LyingDisk : public FileIo {
@@ -374,16 +380,7 @@ class LyingDisk : public FileIo {
 
 TEST(VerifiedSwapTest, ADiskThatKeepsOtherBytesChangesNoFile) {
   const std::string roster = PlayerBytes("SMITH", "", '*') + PlayerBytes("ADAMS");
-  struct Case {
-    const char* what;
-    FolderCommand run;
-  };
-  const Case cases[] = {
-      {"import", Exchange(ImportCsv, PlayerExchangeFormat(), "d.csv")},
-      {"restore", Exchange(RestoreDeleted, PlayerExchangeFormat(), "old.dta")},
-      {"purge", PurgeAsTheProgramDoes},
-  };
-  for (const Case& c : cases) {
+  for (const NamedCommand& c : DataFileReplacingCommands()) {
     SCOPED_TRACE(c.what);
     ScratchFolder dir;
     WriteFileBytes(dir.Path() / kRosterDataFile, roster);
@@ -412,16 +409,7 @@ mode_t ModeOf(const fs::path& path) {
 // A replaced data file stays as private, or as shared, as the manager made
 // it, and a file the programs make is the team's alone.
 TEST(KeptModeTest, ReplacedDataFileKeepsItsModeAndOwner) {
-  struct Command {
-    const char* what;
-    FolderCommand run;
-  };
-  const Command commands[] = {
-      {"import", Exchange(ImportCsv, PlayerExchangeFormat(), "d.csv")},
-      {"restore", Exchange(RestoreDeleted, PlayerExchangeFormat(), "old.dta")},
-      {"purge", PurgeAsTheProgramDoes},
-  };
-  for (const Command& command : commands) {
+  for (const NamedCommand& command : DataFileReplacingCommands()) {
     for (mode_t mode : {0600, 0640, 0644}) {
       SCOPED_TRACE(std::string(command.what) + " " + std::to_string(mode));
       ScratchFolder dir;

@@ -70,21 +70,47 @@ FolderCommand Exchange(ExchangeCommand command, ExchangeFormat format, std::stri
   };
 }
 
-void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
+namespace {
+
+std::span<char> BufferOf(RosterState& state) { return state.playerBuffer; }
+std::span<char> BufferOf(CommentsState& state) { return state.commentBuffer; }
+
+// A program's state on the headless terminal, started in folder as its start
+// does: the data file opened and indexed, what was cut short put right.
+template <typename State>
+void InProgram(const std::filesystem::path& folder, FileIo& io,
+               const std::function<void(State&, HeadlessTerminal&)>& body) {
   HeadlessTerminal terminal;
   Console console(terminal);
   CapturedPrinterPort printer;
   ProgramOptions options;
-  options.dataDirectory = dir;
-  options.programDirectories = {dir};
+  options.dataDirectory = folder;
+  options.programDirectories = {folder};
   options.printerPort = &printer;
   options.fileIo = &io;
+  State state(console, options);
+  OpenAndIndex(console, state.records, BufferOf(state));
+  body(state, terminal);
+}
+
+}  // namespace
+
+void InRosterProgram(const std::filesystem::path& folder, FileIo& io,
+                     const std::function<void(RosterState&, HeadlessTerminal&)>& body) {
+  InProgram<RosterState>(folder, io, body);
+}
+
+void StartCommentsProgram(const std::filesystem::path& folder, FileIo& io) {
+  InProgram<CommentsState>(folder, io, [](CommentsState&, HeadlessTerminal&) {});
+}
+
+void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
   try {
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
-    terminal.TypeKeys(std::string(kEnterKey));
-    terminal.TypeKeys("x");
-    PurgeMarkedRecords(state);
+    InRosterProgram(dir, io, [](RosterState& state, HeadlessTerminal& terminal) {
+      terminal.TypeKeys(std::string(kEnterKey));
+      terminal.TypeKeys("x");
+      PurgeMarkedRecords(state);
+    });
   } catch (const Failure&) {
   }
 }

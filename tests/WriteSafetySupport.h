@@ -9,6 +9,8 @@
 
 #include "ExchangeFormat.h"
 #include "FileIo.h"
+#include "HeadlessTerminal.h"
+#include "RosterProgram.h"
 
 namespace clubdex::testing::writesafety {
 
@@ -24,6 +26,13 @@ using FolderCommand = std::function<void(const std::filesystem::path&, FileIo&)>
 // Runs command on the file named source in the data folder; its words and
 // status are not the test's business.
 FolderCommand Exchange(ExchangeCommand command, ExchangeFormat format, std::string source);
+
+// The roster program started in folder as its start does (the data file
+// opened and indexed, what was cut short put right), then body run on its
+// state; and the comments program's start alone.
+void InRosterProgram(const std::filesystem::path& folder, FileIo& io,
+                     const std::function<void(RosterState&, HeadlessTerminal&)>& body);
+void StartCommentsProgram(const std::filesystem::path& folder, FileIo& io);
 
 // The roster program's purge as a start of the program runs it: the file
 // opened and indexed (which puts right what an earlier purge left), then

@@ -265,16 +265,7 @@ TEST_F(FatFolderTest, PurgeAfterAnImportKeepsTheUnmarkedPlayers) {
   WriteFileBytes(dir.Path() / "in.csv", "PlayerName,StreetAdd\r\nADAMS,1 Oak\r\nBROWN,2 Elm\r\nCLARK,3 Ash\r\n");
   std::ostringstream out, err;
   ASSERT_EQ(ImportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "in.csv").string(), out, err), 0) << err.str();
-  {
-    HeadlessTerminal terminal;
-    Console console(terminal);
-    CapturedPrinterPort printer;
-    ProgramOptions options;
-    options.dataDirectory = dir.Path();
-    options.programDirectories = {dir.Path()};
-    options.printerPort = &printer;
-    RosterState state(console, options);
-    OpenAndIndex(console, state.records, state.playerBuffer);
+  InRosterProgram(dir.Path(), FileIo::System(), [](RosterState& state, HeadlessTerminal& terminal) {
     for (const char* name : {"ADAMS", "CLARK"}) {
       PlayerBuffer record;
       const int position = state.records.FindByName(name, record);
@@ -285,8 +276,8 @@ TEST_F(FatFolderTest, PurgeAfterAnImportKeepsTheUnmarkedPlayers) {
     terminal.TypeKeys(std::string(kEnterKey));
     terminal.TypeKeys("x");
     PurgeMarkedRecords(state);
-    EXPECT_EQ(TrimmedRow(console.Screen(), 10), std::string(19, ' ') + "ClubdexM.Dat now contains 1 records");
-  }
+    EXPECT_EQ(TrimmedRow(state.console.Screen(), 10), std::string(19, ' ') + "ClubdexM.Dat now contains 1 records");
+  });
   EXPECT_EQ(ReadFileBytes(dir.Path() / kRosterDataFile), PlayerBytes("BROWN", "2 Elm"));
   EXPECT_EQ(ReadFileBytes(dir.Path() / kDeletedFile),
             "\"ADAMS\",\"1 Oak\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"

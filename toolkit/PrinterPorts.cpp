@@ -214,7 +214,7 @@ void SystemPrinterPort::OpenFile() {
   int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (isDefaultFile_) flags |= O_NOFOLLOW;
   for (;;) {
-    fd_ = ::open(destination_.c_str(), flags, NewKeptFileMode(destination_.parent_path()));
+    fd_ = ::open(destination_.c_str(), flags, NewKeptFileMode(std::filesystem::path(destination_).parent_path()));
     if (fd_ >= 0) break;
     const int error = errno;
     if (error == EINTR) continue;
