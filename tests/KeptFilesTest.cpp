@@ -450,6 +450,8 @@ TEST(KeptModeTest, NewFilesAreTheOwnersOrTheSharingGroups) {
     EXPECT_EQ(ModeOf(dir.Path() / kRosterDataFile), expected);
     PurgeAsTheProgramDoes(dir.Path(), FileIo::System());
     EXPECT_EQ(ModeOf(dir.Path() / kDeletedFile), expected);
+    EXPECT_EQ(ExportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "out.csv").string(), out, err), 0);
+    EXPECT_EQ(ModeOf(dir.Path() / "out.csv"), expected);
     fs::remove(dir.Path() / kRosterDataFile);
     {
       KeyedRecordFile records(dir.Path(), RosterFileParams());

@@ -131,7 +131,8 @@ TEST_F(SystemPrinterPortTest, FileIsAppendedToAndReopenedForEachJob) {
   port.FinishJob();
   ::umask(savedMask);
   EXPECT_EQ(ReadFileBytes(file), "ABCD\r\n");
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644));
+  // Printouts hold the players' addresses and phones: the owner's alone.
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0600));
 
   port.Send("EF\r\n");
   port.FinishJob();
