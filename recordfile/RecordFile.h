@@ -32,7 +32,6 @@ class RecordFile {
   void OpenForReading();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
-  int Descriptor() const { return fd_; }
 
   std::size_t RecordLength() const { return recordLength_; }
   const std::filesystem::path& Path() const { return path_; }
