@@ -20,6 +20,10 @@ namespace {
 constexpr int kDateStep = -1;
 constexpr int kNameStep = 0;
 constexpr int kEndOfEntry = kCommentLineCount + 1;
+// Where a stored record goes on from its date or name: its first empty line.
+constexpr int kFirstEmptyLine = kCommentLineCount + 2;
+
+constexpr std::string_view kFullRecordMessage = "This record is full - all 13 lines are used";
 
 constexpr std::string_view kTitle = "    A D D  O R  E D I T  R E C O R D S   ";
 constexpr int kNameRow = 5;
@@ -33,7 +37,8 @@ constexpr int kLineColumn = 5;
 
 // Where the entry goes from a step after the editor ended with exitKey. A
 // new entry has no way back from the lines to its name; an edit goes back
-// from line 1 to the date and from the date to the name.
+// from line 1 to the date and from the date to the name, and forward from
+// them past the lines already written, which a typed key would replace.
 int NextStep(int step, int exitKey, bool editing) {
   const int first = editing ? kDateStep : 1;
   if (step == kNameStep || step == kDateStep) {
@@ -45,7 +50,7 @@ int NextStep(int step, int exitKey, bool editing) {
       case kExitPgDn:
         return kCommentLineCount;
       default:  // Enter, Esc, Down
-        return 1;
+        return editing ? kFirstEmptyLine : 1;
     }
   }
   switch (exitKey) {
@@ -74,7 +79,7 @@ class CommentForm {
     DrawTitleBanner(console_);
     state_.insertMode = true;
     while (ShowStartScreen()) {
-      if (EnterRecord() && Confirm()) Store();
+      if (EnterRecord() && ConfirmOrResume()) Store();
     }
   }
 
@@ -92,7 +97,7 @@ class CommentForm {
     OpenStored();
     ShowDate();
     ShowName();
-    if (RunSteps(kDateStep) && Confirm()) return Store();
+    if (RunSteps(kDateStep) && ConfirmOrResume()) return Store();
     return position;
   }
 
@@ -130,6 +135,7 @@ class CommentForm {
   }
 
   bool RunSteps(int step) {
+    FieldStart start = FieldStart::kFirstKeyReplaces;
     while (step != kEndOfEntry) {
       int exitKey = 0;
       if (step == kNameStep) {
@@ -137,11 +143,28 @@ class CommentForm {
       } else if (step == kDateStep) {
         exitKey = EditDate();
       } else {
-        exitKey = EditLine(step);
+        exitKey = EditLine(step, start);
       }
       step = NextStep(step, exitKey, Editing());
+      start = FieldStart::kFirstKeyReplaces;
+      if (step == kFirstEmptyLine) {
+        step = FirstEmptyLine();
+        if (step > kCommentLineCount) {
+          // Line 13 holds text the user did not ask to replace: typing adds to it.
+          ShowMessage(console_, kFullRecordMessage);
+          step = kCommentLineCount;
+          start = FieldStart::kAtEnd;
+        }
+      }
     }
     return true;
+  }
+
+  // The line after the last one holding text; past line 13 when it does.
+  int FirstEmptyLine() const {
+    int line = kCommentLineCount;
+    while (line > 0 && texts_.lines[line - 1].empty()) --line;
+    return line + 1;
   }
 
   bool EditName(int& exitKey) {
@@ -224,10 +247,10 @@ class CommentForm {
     return EditField(console_, state_.insertMode, texts_.entryDate, kCommentDateField.width);
   }
 
-  int EditLine(int line) {
+  int EditLine(int line, FieldStart start) {
     std::string& text = texts_.lines[line - 1];
     console_.LocateCursor(kFirstLineRow + line, kLineColumn);
-    int exitKey = EditField(console_, state_.insertMode, text, kCommentLineWidth);
+    int exitKey = EditField(console_, state_.insertMode, text, kCommentLineWidth, start);
     StoreField(record_, CommentLineField(line), text);
     return exitKey;
   }
@@ -237,13 +260,22 @@ class CommentForm {
     return false;
   }
 
-  // Any key but N saves, Esc included.
-  bool Confirm() {
-    CenterText(console_, 19, ">>> Press ENTER to quit editing <<< ");
-    ClearRows(console_, 21, 23, 1, 80);
-    CenterText(console_, 23, "Is this correct and ready to put into file? (Y/N)");
-    WaitKey(console_);
-    if (console_.LastKey() == "N") return false;
+  // True when the record is to be stored; false when N drops the entry.
+  // Esc, which everywhere else leaves without saving, goes back to the
+  // entry's first field with everything typed, to be asked again at its end.
+  bool ConfirmOrResume() {
+    for (;;) {
+      CenterText(console_, 19, ">>> Press ENTER to quit editing <<< ");
+      ClearRows(console_, 21, 23, 1, 80);
+      CenterText(console_, 23, "Is this correct and ready to put into file? (Y/N)");
+      WaitKey(console_);
+      if (console_.LastKey() == "N") return false;
+      if (console_.LastKey() != kEscKey) break;
+      console_.LocateCursor(kFirstLineRow + kCommentLineCount, kLineColumn);
+      console_.PutText(FieldBytes(record_, CommentLineField(kCommentLineCount)), true);
+      ClearRows(console_, 21, 23, 1, 80);
+      if (!RunSteps(Editing() ? kDateStep : kNameStep)) return false;
+    }
     StoreField(record_, kCommentDateField, texts_.entryDate);
     return true;
   }

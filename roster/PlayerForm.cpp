@@ -38,7 +38,7 @@ class PlayerForm {
 
   void RunAdd() {
     while (ShowStartScreen()) {
-      if (EditFields() && ConfirmAdd()) AppendRecord();
+      if (EditFields() && ConfirmAddOrResume()) AppendRecord();
     }
   }
 
@@ -188,12 +188,20 @@ class PlayerForm {
     return exitKey;
   }
 
-  bool ConfirmAdd() {
-    SetDeleteMark(record_, ' ');
-    ClearRows(console_, 21, 23, 1, 80);
-    CenterText(console_, 23, "Is this correct and ready to put in file?  (Y/N)");
-    WaitKey(console_);
-    return console_.LastKey() != "N";
+  // True when the new player is to be stored; false when N drops it. Esc,
+  // which everywhere else leaves without saving, goes back to the form's
+  // first field with everything typed, to be asked again at its end.
+  bool ConfirmAddOrResume() {
+    for (;;) {
+      SetDeleteMark(record_, ' ');
+      ClearRows(console_, 21, 23, 1, 80);
+      CenterText(console_, 23, "Is this correct and ready to put in file?  (Y/N)");
+      WaitKey(console_);
+      if (console_.LastKey() == "N") return false;
+      if (console_.LastKey() != kEscKey) return true;
+      ShowEditKeysHelp(console_);
+      if (!EditFields()) return false;
+    }
   }
 
   void AppendRecord() { AppendAndResort(console_, state_.records, record_); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePageLetters.h"
 #include "CommentForm.h"
 #include "CommentsFixture.h"
 #include "CommentsProgram.h"
@@ -66,7 +67,8 @@ TEST_F(CommentFormTest, SavedRecordHoldsTheTypedTextsAndTheSameNameThenOpensIt) 
             Comment("SMITH JONES", "1/2/91",
                     {{1, "Good arm"}, {2, "Needs work on hitting"}, {13, "Captain next year"}}));
   EXPECT_EQ(RowSpan(terminal.Presented(), 7, 5, 12), "Good arm");
-  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 15, 65), std::string(51, ' '));  // no message
+  // No refusal: with line 13 written the record has no empty line left.
+  EXPECT_EQ(RowSpan(terminal.Presented(), 22, 19, 61), "This record is full - all 13 lines are used");
 }
 
 TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
@@ -214,13 +216,13 @@ TEST_F(CommentFormTest, NavigationBetweenNameAndLines) {
   }
 }
 
-TEST_F(CommentFormTest, AnyKeyButNSavesEscIncludedAndTheMenuCountsIt) {
+TEST_F(CommentFormTest, AnyKeyButNAndEscSavesAndTheMenuCountsIt) {
   struct Case {
     std::string key;
     bool saved;
   };
-  for (const Case& c : {Case{"y", true}, Case{kEnter, true}, Case{kEsc, true}, Case{"x", true},
-                        Case{"n", false}, Case{"N", false}}) {
+  for (const Case& c : {Case{"y", true}, Case{kEnter, true}, Case{"x", true}, Case{"n", false},
+                        Case{"N", false}}) {
     SCOPED_TRACE(::testing::PrintToString(c.key));
     TempDir caseDir;
     options.dataDirectory = caseDir.Path();
@@ -301,8 +303,7 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
     StartEntry(run);
     TypeLine(run, c.date);
     TypeLine(run, "nguyen, bao");
-    run.TypeKeys(kDown);  // line 1 as stored
-    run.TypeText("Game 2: two hits");
+    run.TypeText("Game 2: two hits");  // on line 2, the first empty one
     run.TypeKeys(kPgDn);
     run.TypeKeys(kEnter);
     run.TypeKeys(c.answer);
@@ -315,7 +316,7 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
 
 TEST_F(CommentFormTest, OpenedRecordShowsItsDateNameAndLines) {
   testing::WriteFileBytes(dir / "ClubdexC.Dat",
-                          Comment("NGUYEN, BAO", "12/06", {{1, "Game 1: good catch"}, {13, "Last"}}));
+                          Comment("NGUYEN, BAO", "12/06", {{1, "Game 1: good catch"}, {12, "Last"}}));
   StartEntry(terminal);
   TypeLine(terminal, "");
   TypeLine(terminal, "nguyen, bao");
@@ -323,9 +324,118 @@ TEST_F(CommentFormTest, OpenedRecordShowsItsDateNameAndLines) {
   const ScreenModel& s = terminal.Presented();
   EXPECT_EQ(RowSpan(s, 5, 1, 47), "\xBA" "Enter Date:? 12/06     Player Name:NGUYEN, BAO");
   EXPECT_EQ(RowSpan(s, 7, 5, 22), "Game 1: good catch");
-  EXPECT_EQ(RowSpan(s, 19, 5, 8), "Last");
-  EXPECT_EQ(s.Cursor().row, 7);
-  EXPECT_EQ(s.At(7, 5).background, 7);  // line 1 being edited
+  EXPECT_EQ(RowSpan(s, 18, 5, 8), "Last");
+  EXPECT_EQ(s.Cursor().row, 19);
+  EXPECT_EQ(s.At(19, 5).background, 7);  // line 13, after the last written, being edited
+}
+
+// A stored record reopens past its written lines, so that what is typed
+// next never takes the place of what is there; a record whose line 13 is
+// written says so and adds the typing to line 13.
+TEST_F(CommentFormTest, ReopenedRecordIsTypedIntoAfterItsLastWrittenLine) {
+  std::map<int, std::string> full;
+  for (int line = 1; line <= 13; ++line) full[line] = "Game " + std::to_string(line);
+  std::map<int, std::string> fullAndMore = full;
+  fullAndMore[13] = "Game 13 late";
+  struct Case {
+    const char* what;
+    std::map<int, std::string> before;
+    std::vector<std::string> keys;  // after the name
+    std::map<int, std::string> after;
+    std::string message;  // row 22 while the record opens
+  };
+  const Case cases[] = {
+      {"line 1 written", {{1, "GAME 1 GOOD ARM"}}, {"GAME 2 TWO HITS"},
+       {{1, "GAME 1 GOOD ARM"}, {2, "GAME 2 TWO HITS"}}, ""},
+      {"an empty line between", {{1, "One"}, {3, "Three"}}, {"Four"}, {{1, "One"}, {3, "Three"}, {4, "Four"}}, ""},
+      {"Up reaches a written line, which typing then replaces", {{1, "One"}, {2, "Two"}}, {kUp, "New"},
+       {{1, "One"}, {2, "New"}}, ""},
+      {"all 13 written", full, {" late"}, fullAndMore, "This record is full - all 13 lines are used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("SMITH", "04/11/26", c.before));
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal opened;
+    StartEntry(opened);
+    TypeLine(opened, "04/18/26");
+    TypeLine(opened, "smith");
+    RunProgram(opened);
+    EXPECT_NE(TrimmedRow(opened.Presented(), 22).find(c.message), std::string::npos);
+    if (c.message.empty()) EXPECT_EQ(TrimmedRow(opened.Presented(), 22), "");
+
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeLine(run, "04/18/26");
+    TypeLine(run, "smith");
+    if (!c.message.empty()) {
+      run.AdvanceClock(1);  // the message is read, then answered
+      run.TypeKeys(kEnter);
+    }
+    for (const std::string& key : c.keys) key.front() == '\0' ? run.TypeKeys(key) : run.TypeText(key);
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgram(run);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), Comment("SMITH", "04/18/26", c.after));
+  }
+}
+
+// Esc at the question, where it might be taken for leaving, stores nothing:
+// the entry is edited again from its first field with everything typed, and
+// the question comes again at its end.
+TEST_F(CommentFormTest, EscAtTheQuestionGoesBackToTheEntryWithEverythingTyped) {
+  const std::string stored = Comment("ADAMS", "1/1/26", {{1, "Steady"}});
+  struct Case {
+    const char* what;
+    std::string name;
+    int row;  // of the first field
+    int column;
+    std::map<int, std::string> lines;  // on the screen, and stored after Y
+  };
+  const Case cases[] = {
+      {"a new record, from its name", "baker", 5, 37, {{1, "Quick"}}},
+      {"a stored record, from its date", "adams", 5, 15, {{1, "Steady"}, {2, "Quick"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
+    options.dataDirectory = caseDir.Path();
+    auto typeEntryAndEsc = [&](HeadlessTerminal& run) {
+      StartEntry(run);
+      TypeLine(run, "2/2/26");
+      TypeLine(run, c.name);
+      run.TypeText("Quick");
+      run.TypeKeys(kPgDn);
+      run.TypeKeys(kEnter);
+      run.TypeKeys(kEsc);
+    };
+    HeadlessTerminal run;
+    typeEntryAndEsc(run);
+    RunProgram(run);
+    const ScreenModel& s = run.Presented();
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), stored);
+    EXPECT_EQ(s.Cursor().row, c.row);
+    EXPECT_EQ(s.Cursor().column, c.column);
+    EXPECT_EQ(s.At(c.row, c.column).background, 7);  // being edited
+    EXPECT_EQ(RowSpan(s, 5, 15, 20), "2/2/26");
+    EXPECT_NE(s.RowText(5).find(UpperCaseLetters(c.name)), std::string::npos);
+    for (const auto& [line, text] : c.lines) EXPECT_EQ(RowSpan(s, 6 + line, 5, 4 + static_cast<int>(text.size())), text);
+    EXPECT_EQ(RowSpan(s, 19, 5, 74), std::string(70, ' '));  // the closing line taken away
+    EXPECT_EQ(TrimmedRow(s, 23), "");
+
+    // Asked again at the end, Y stores the entry as typed.
+    HeadlessTerminal again;
+    typeEntryAndEsc(again);
+    again.TypeKeys(kPgDn);
+    again.TypeKeys(kEnter);
+    again.TypeKeys("y");
+    RunProgram(again);
+    const std::string entry = Comment(UpperCaseLetters(c.name), "2/2/26", c.lines);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), c.name == "adams" ? entry : stored + entry);
+  }
 }
 
 // In an edit the lines lead back to the date, and the date to the name.

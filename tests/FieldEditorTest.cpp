@@ -253,6 +253,40 @@ TEST_F(FieldEditorTest, EntryShowsTheStartValueWithTheCursorOnTheFirstCell) {
   }
 }
 
+// A field the form puts the user in unasked keeps its text: the cursor
+// stands after it and every key edits it, as if the first key were spent.
+TEST_F(FieldEditorTest, FieldStartedAtItsEndAddsToItsText) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"J"}, "SMITHJ"},
+      {{kBackspace}, "SMIT"},
+      {{kLeft, "J"}, "SMITJH"},
+      {{}, "SMITH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    HeadlessTerminal caseTerminal;
+    Console caseConsole{caseTerminal};
+    caseConsole.LocateCursor(kRow, kColumn);
+    for (const std::string& key : c.keys) caseTerminal.TypeKeys(key);
+    caseTerminal.TypeKeys(kEnter);
+    bool insertMode = true;
+    std::string text = "SMITH";
+    EXPECT_EQ(EditField(caseConsole, insertMode, text, 25, FieldStart::kAtEnd), kExitDone);
+    EXPECT_EQ(text, c.text);
+  }
+  HeadlessTerminal entry;
+  Console entryConsole{entry};
+  entryConsole.LocateCursor(kRow, kColumn);
+  bool insertMode = true;
+  std::string text = "SMITH";
+  EXPECT_THROW(EditField(entryConsole, insertMode, text, 25, FieldStart::kAtEnd), ScriptExhausted);
+  EXPECT_EQ(entryConsole.Screen().Cursor().column, kColumn + 5);
+}
+
 TEST_F(FieldEditorTest, InsertModeCarriesIntoTheNextField) {
   bool insertMode = true;
   std::string first = "SMITH";

@@ -89,7 +89,7 @@ TEST_F(PlayerFormTest, AddingTwoPlayersWritesTheirRecordsAndIndexesThem) {
   // rest accepted as shown.
   terminal.TypeText("adams");
   for (int i = 0; i < kPlayerFieldCount; ++i) terminal.TypeKeys(kEnter);
-  terminal.TypeKeys(kEsc);  // stored as well as Y
+  terminal.TypeKeys("x");  // any key but N and Esc stores, as Y does
   terminal.TypeKeys(kEsc);  // leaves the start screen
   RunProgram();
 
@@ -256,6 +256,49 @@ TEST_F(PlayerFormTest, AnswerNStoresNothingAndKeepsTheTexts) {
     EXPECT_EQ(RowSpan(terminal.Presented(), layout.row, 38, 37 + layout.width),
               kSmith[field] + std::string(layout.width - kSmith[field].size(), ' '));
   }
+}
+
+// Esc at the question, where it might be taken for leaving, stores nothing:
+// the form is edited again from the name with everything typed, and asks
+// again at its end.
+TEST_F(PlayerFormTest, EscAtTheQuestionGoesBackToTheFormWithEverythingTyped) {
+  const std::string stored = RecordBytes({"ADAMS", "", "", "", "", "", "", "", "", "", ""});
+  auto typePlayerAndEsc = [](HeadlessTerminal& run) {
+    StartAddForm(run);
+    run.TypeKeys(kEnter);
+    for (const std::string& field : kSmith) {
+      run.TypeText(field);
+      run.TypeKeys(kEnter);
+    }
+    run.TypeKeys(kEsc);
+  };
+  testing::WriteFileBytes(dir / "ClubdexM.Dat", stored);
+  typePlayerAndEsc(terminal);
+  RunProgram();
+  EXPECT_EQ(DataFile(), stored);
+  const ScreenModel& s = terminal.Presented();
+  EXPECT_EQ(RowSpan(s, 5, 38, 42), "SMITH");
+  EXPECT_EQ(s.Cursor().row, 5);
+  EXPECT_EQ(s.At(5, 38).background, 7);  // the name being edited
+  for (int field = kStreetAdd; field < kPlayerFieldCount; ++field) {
+    const PlayerFieldLayout& layout = kPlayerFields[field];
+    EXPECT_EQ(RowSpan(s, layout.row, 38, 37 + layout.width),
+              kSmith[field] + std::string(layout.width - kSmith[field].size(), ' '));
+  }
+  EXPECT_NE(Row(21).find("Previous"), std::string::npos) << Row(21);  // the help again
+  EXPECT_EQ(Row(23), "");
+
+  TempDir againDir;
+  testing::WriteFileBytes(againDir / "ClubdexM.Dat", stored);
+  HeadlessTerminal again;
+  typePlayerAndEsc(again);
+  again.TypeKeys(std::string(kPgDnKey));
+  again.TypeKeys(kEnter);
+  again.TypeKeys("y");
+  RunProgramIn(againDir, again);
+  std::vector<std::string> smith = kSmith;
+  smith[0] = "SMITH";
+  EXPECT_EQ(testing::ReadFileBytes(againDir / "ClubdexM.Dat"), stored + RecordBytes(smith));
 }
 
 // After N a field skipped with PgDn keeps the text it was shown with.

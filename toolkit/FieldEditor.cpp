@@ -63,14 +63,15 @@ std::optional<EditKey> KeyFor(std::span<const KeyForCode> table, unsigned char c
 
 class FieldEdit {
  public:
-  FieldEdit(Console& console, bool& insertMode, const std::string& text, int width)
+  FieldEdit(Console& console, bool& insertMode, const std::string& text, int width, FieldStart start)
       : console_(console),
         insertMode_(insertMode),
         original_(text),
         buffer_(text, static_cast<std::size_t>(std::max(width, 0)), insertMode),
         width_(width),
         row_(console.CursorRow()),
-        column_(console.CursorColumn()) {}
+        column_(console.CursorColumn()),
+        firstKey_(start == FieldStart::kFirstKeyReplaces) {}
 
   // Edits until a leaving key; returns the ExitKey and the final text.
   int Run(std::string& text) {
@@ -99,7 +100,9 @@ class FieldEdit {
     SetEditCursor(console_, true, buffer_.InsertMode());
     console_.SetColor(0, 7);
     console_.PutText(FieldImage(), false);
-    console_.LocateCursor(row_, column_);
+    // Until the first key the cursor shows the first cell, where a typed
+    // character would start the new text.
+    console_.LocateCursor(row_, column_ + (firstKey_ ? 0 : static_cast<int>(buffer_.Point())));
   }
 
   void Redraw() {
@@ -198,13 +201,13 @@ class FieldEdit {
   const int width_;
   const int row_;
   const int column_;
-  bool firstKey_ = true;
+  bool firstKey_;
 };
 
 }  // namespace
 
-int EditField(Console& console, bool& insertMode, std::string& text, int width) {
-  return FieldEdit(console, insertMode, text, width).Run(text);
+int EditField(Console& console, bool& insertMode, std::string& text, int width, FieldStart start) {
+  return FieldEdit(console, insertMode, text, width, start).Run(text);
 }
 
 void ShowEditKeysHelp(Console& console) {

@@ -15,11 +15,17 @@ enum ExitKey : int {
   kExitPgDn = 81,
 };
 
+// How a field meets its first key. A field the user moves to takes a typed
+// character as the start of a new text; a field the form puts the user in
+// unasked shows the cursor after its text, and typing adds to it.
+enum class FieldStart { kFirstKeyReplaces, kAtEnd };
+
 // Edits text in place on the screen, in reverse video over width cells from
 // the cursor's position. insertMode is the program's shared insert/overwrite
 // flag: Ins toggles it and the choice holds for the following fields. text is
 // left unchanged when the editing ends with Esc. Returns the ExitKey.
-int EditField(Console& console, bool& insertMode, std::string& text, int width);
+int EditField(Console& console, bool& insertMode, std::string& text, int width,
+              FieldStart start = FieldStart::kFirstKeyReplaces);
 
 // The two help rows (21 and 22) that the forms show while fields are edited.
 void ShowEditKeysHelp(Console& console);
