@@ -30,8 +30,8 @@ MenuDefinition CommentsMenu(CommentsState& state) {
               {14, "7 - <Q>uit and return to Operating System ", "7Q", MenuAction::Farewell, {},
                {}},
           },
-      // Names an 8 although the menu has seven items; 8 gets this message too.
-      .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
+      // 8, the roster's last item, is none here and gets this message too.
+      .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
       .versionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION,
   };
 }

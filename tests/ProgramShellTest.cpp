@@ -41,6 +41,7 @@ struct ShellCase {
   std::string listingLine;  // row 4 of the listing's first screen
   std::vector<HandOverCase> handOvers;
   std::vector<std::string> wrongKeys;
+  std::string wrongKeyMessage;  // row 22, from column 22
   std::vector<std::string> quitKeys;
   std::string module;
 };
@@ -67,6 +68,7 @@ const ShellCase kRoster{
     .handOvers = {{"c", "ClubdexC"}, {"7", "ClubdexC"}, {"t", "ClubdexD"}, {"5", "ClubdexD"},
                   {"G", "StatisticsModule"}, {"6", "StatisticsModule"}},
     .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
     .quitKeys = {"q", "8", "\x1b"},
     .module = "CLUBDEXM",
 };
@@ -93,8 +95,9 @@ const ShellCase kComments{
     .listingLine = "Press <ENTER> to print a list of all manager comments",
     .handOvers = {{"4", "ClubdexM"}, {"r", "ClubdexM"}, {"5", "ClubdexD"}, {"c", "ClubdexD"},
                   {"6", "ClubdexS"}, {"g", "ClubdexS"}},
-    // The message names an 8 although the menu has seven items.
+    // 8 is no item here: the message names the menu's own seven.
     .wrongKeys = {"8", "9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
     .quitKeys = {"q", "7", "\x1b"},
     .module = "CLUBDEXC",
 };
@@ -194,7 +197,7 @@ TEST_P(ProgramShellTest, KeysThatAreNoMenuItemGetAFramedMessage) {
   for (const std::string& key : Program().wrongKeys) {
     SCOPED_TRACE(::testing::PrintToString(key));
     const ScreenModel& s = RunWithKeys({" ", key}).Presented();
-    EXPECT_EQ(RowSpan(s, 22, 22, 58), "Press 1 - 8  or <LETTER> of selection");
+    EXPECT_EQ(RowSpan(s, 22, 22, 58), Program().wrongKeyMessage);
     EXPECT_EQ(RowSpan(s, 23, 27, 53), " Press any key to continue ");
   }
 }
