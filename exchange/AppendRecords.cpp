@@ -161,7 +161,7 @@ class RecordChecker {
 bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& exists, std::ostream& err) {
   const std::string& name = format.file.fileName;
   if (!records.Lock()) {
-    err << name << " is in use by another program\n";
+    SayInUse(format, err);
     return false;
   }
   records.RecoverInterruptedWrites();
@@ -177,6 +177,10 @@ bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& 
       return false;
   }
   return false;
+}
+
+void SayInUse(const ExchangeFormat& format, std::ostream& err) {
+  err << format.program << ": " << format.file.fileName << " is in use by another program\n";
 }
 
 void SayFailure(const Failure& failure, std::string_view fallbackSubject, std::ostream& err) {

@@ -38,6 +38,9 @@ int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& 
 // a regular file, other hard links) and returns false then.
 bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& exists, std::ostream& err);
 
+// The line on err when another program holds the data file.
+void SayInUse(const ExchangeFormat& format, std::ostream& err);
+
 // The line on err for a failure of a file operation: the file, the failure's
 // message and the system's reason.
 void SayFailure(const Failure& failure, std::string_view fallbackSubject, std::ostream& err);

@@ -90,7 +90,7 @@ void WriteDataFile(const ExchangeFormat& format, KeyedRecordFile& records, CsvLi
 bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err) {
   const std::string& name = format.file.fileName;
   if (!records.LockForReading()) {
-    err << name << " is in use by another program\n";
+    SayInUse(format, err);
     return false;
   }
   DataFileFitness fitness = records.OpenForReading();
@@ -109,21 +109,27 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
   std::string failing = dataFile;
   try {
     CommandSignals signals;
-    if (!std::filesystem::exists(directory / dataFile)) {
-      err << dataFile << ": " << FailureMessage(FailureCode::FileNotFound) << "\n";
-      return 1;
-    }
     const std::string shown = target == "-" ? "standard output" : std::string(target);
     if (std::optional<ExportRefusal> refusal = ExportTarget::Check(target, directory)) {
       err << shown << ": " << refusal->reason << "\n";
       return 1;
     }
-    KeyedRecordFile records(directory, format.file, io);
-    if (!HoldDataFileForReading(records, format, err)) return 1;
+    // A team folder whose program has not run yet has no data file: its
+    // export is the header alone, and the folder is left as it was.
+    std::optional<KeyedRecordFile> records;
+    if (std::filesystem::exists(directory / dataFile)) {
+      records.emplace(directory, format.file, io);
+      if (!HoldDataFileForReading(*records, format, err)) return 1;
+    }
     failing = shown;
     ExportTarget out(target, io);
     CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });
-    WriteDataFile(format, records, csv);
+    if (records) {
+      WriteDataFile(format, *records, csv);
+    } else {
+      WriteHeader(format, csv);
+      csv.Flush();
+    }
     out.Finish();
     return 0;
   } catch (const Failure& failure) {

@@ -240,12 +240,26 @@ TEST_F(ExchangeTest, SpreadsheetStyleCsvImports) {
             Player({"JONES, AL", "", "", "555-0101"}, '*') + Player({"BAKER"}));
 }
 
-TEST_F(ExchangeTest, ExportOfAMissingFileIsRefused) {
-  Outcome outcome = Run(ExportCsv, players, empty.Path(), dir / "out.csv");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "ClubdexM.Dat: File not found\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "out.csv"));
-  EXPECT_FALSE(std::filesystem::exists(empty / "ClubdexM.Dat"));
+// A new team folder, before its program first ran: the export is the
+// header alone, and no data file is made for it.
+TEST_F(ExchangeTest, ExportWithoutADataFileIsTheHeaderAlone) {
+  struct Case {
+    const ExchangeFormat& format;
+    std::string header;
+  };
+  const Case cases[] = {
+      {players, kHeader},
+      {comments, "PlayerName,Date,Line1,Line2,Line3,Line4,Line5,Line6,Line7,Line8,Line9,Line10,Line11,Line12,"
+                 "Line13\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.file.fileName);
+    Outcome outcome = Run(ExportCsv, c.format, empty.Path(), dir / "out.csv");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadFileBytes(dir / "out.csv"), c.header);
+    EXPECT_TRUE(std::filesystem::is_empty(empty.Path()));
+  }
 }
 
 TEST_F(ExchangeTest, CommandsRefuseWhileAProgramHoldsTheFile) {
@@ -257,7 +271,7 @@ TEST_F(ExchangeTest, CommandsRefuseWhileAProgramHoldsTheFile) {
   for (auto command : {ExportCsv, ImportCsv, RestoreDeleted}) {
     Outcome outcome = Run(command, players, dir.Path(), dir / "in.csv");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "ClubdexM.Dat is in use by another program\n");
+    EXPECT_EQ(outcome.err, "ClubdexM: ClubdexM.Dat is in use by another program\n");
   }
   EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
   EXPECT_EQ(ReadFileBytes(dir / "in.csv"), "PlayerName\r\nBAKER\r\n");

@@ -23,7 +23,8 @@ ExchangeFormat NotesFormat() {
                        .probeForm = ProbeForm::Trimmed,
                        .closeAllBeforeOpen = false},
       {{"Name", 0, 25, ColumnKind::Name, {}}, {"Note", 25, 10, ColumnKind::Text, {"Remark"}}},
-      "notes"};
+      "notes",
+      "Notes"};
 }
 
 std::string Note(const std::string& name, const std::string& note) {

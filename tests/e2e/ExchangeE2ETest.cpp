@@ -199,10 +199,6 @@ TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
             "bad.csv:1: Nickname: unknown column; add --skip-unknown-columns to leave it out\n");
   EXPECT_EQ(unknown.err.find("\nbad.csv:1: accepted columns: PlayerName (Player Name), "), unknown.err.find('\n'));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat"));
-  Finished missing = RunProgram(kClubdexM, {"--export", "out.csv"}, dir.Path());
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "ClubdexM.Dat: File not found\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.csv"));
   Finished usage = RunProgram(kClubdexM, {"--import"}, dir.Path());
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err, "ClubdexM: option '--import' needs a file; type ClubdexM --import FILE\n");
@@ -264,6 +260,31 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
   EXPECT_NE(help.out.find("PlayerAgeHgtWgt"), std::string::npos) << help.out;
 }
 
+// A new team folder: each program's export is its header line alone, and
+// the folder gets no data file from it.
+TEST(ExchangeE2E, ExportInANewFolderIsTheHeaderLine) {
+  struct Case {
+    std::string program;
+    std::string header;
+  };
+  const Case cases[] = {
+      {kClubdexM, "PlayerName,StreetAdd,CityStateZip,HomePhone,PlayerAgeHgtWgt,EmergencyName,EmergencyPhone,"
+                  "PositionsCanPlay,DateSignedUp,PassedPhysicalDate,PhysicalRestrictions,Marked\r\n"},
+      {kClubdexC, "PlayerName,Date,Line1,Line2,Line3,Line4,Line5,Line6,Line7,Line8,Line9,Line10,Line11,Line12,"
+                  "Line13\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TempDir dir;
+    TempDir exports;
+    Finished run = RunProgram(c.program, {"--export", (exports.Path() / "out.csv").string()}, dir.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileBytes(exports.Path() / "out.csv"), c.header);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
+}
+
 TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
   TempDir dir;
   const std::string file = Record("ADAMS", 211);
@@ -274,7 +295,7 @@ TEST(ExchangeE2E, ImportIsRefusedWhileTheRosterProgramRuns) {
     ASSERT_TRUE(session.WaitForRow(23, "Press any key to continue..."));
     Finished import = RunProgram(kClubdexM, {"--import", "new.csv"}, dir.Path());
     EXPECT_EQ(import.status, 1);
-    EXPECT_EQ(import.err, "ClubdexM.Dat is in use by another program\n");
+    EXPECT_EQ(import.err, "ClubdexM: ClubdexM.Dat is in use by another program\n");
     EXPECT_EQ(import.out, "");
     EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file);
   }  // the program is ended, and its hold with it
