@@ -300,13 +300,13 @@ TEST(ScriptedSession, Comments) {
        {Key(" "), Key("1"), kEnter, Text("12/14/26"), kEnter, Text("zed, ann"), kEnter,
         Text("First practice: keen, fast on the bases."), kEnter, Text("Needs a glove."),
         Key(kPgDnKey), Text("x"), kEnter, Key("y"), kEnter, Text("12/15/26"), kEnter,
-        Text("nguyen, bao"), kEnter, Key(kDownKey), Key(kDownKey), Text("Game 3: rested."),
+        Text("nguyen, bao"), kEnter, Text("Game 3: rested."),
         kEnter, Key(kPgDnKey), kEnter, Key("y"), kEsc, kEsc}},
       // Looks up, pages, prints, finds and edits the date and a line.
       {C,
        {Key(" "), Key("2"), kEnter, Text("alvarez, maria"), kEnter, Key(kPgDnKey), Key(kPgUpKey),
         Key("p"), Key("f"), Text("bunt"), kEnter, Key("e"), Key(kEndKey), Key(kBackspaceKey),
-        Text("7"), kEnter, kEnter, Key(kInsKey), Text("Game"), kEnter, Key(kPgDnKey), kEnter,
+        Text("7"), kEnter, Key(kUpKey), Key(kInsKey), Text("Game"), kEnter, Key(kPgDnKey), kEnter,
         kEnter, Key("y"), Key("q"), Key("x"), kEsc, Key("2"), kEnter, Text("zz"), kEnter,
         Key("x"), kEsc, kEsc}},
       // Lists every record, then returns to the roster.
