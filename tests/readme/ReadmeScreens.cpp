@@ -188,6 +188,8 @@ std::vector<Script> MessageScripts() {
       {C, {" ", "1", kEnter, kEnter, kEnter}},
       {C, Then({" ", "1", kEnter}, Typed("5, 91\r"))},
       {C, {" ", "1", kEnter}, FillTheFile("ClubdexC.Dat", kCommentRecordLength)},
+      // ZED's thirteen lines written, then ZED opened again.
+      {C, Then({" ", "1", kEnter}, Then(Typed("\rzed\r"), Typed("x\rx\rx\rx\rx\rx\rx\rx\rx\rx\rx\rx\rx\ry\r\rzed\r")))},
       {C, Then({" ", "2", kEnter}, Then(Typed("nguyen, bao\re"), Then({kUp, kUp}, Typed("alvarez, maria\r"))))},
       {C, {" ", "2", kEnter, kEnter}},
       {C, Then({" ", "2", kEnter}, Typed("zz\r"))},
