@@ -135,7 +135,7 @@ TEST_F(CommentViewerTest, EEditsTheRecordShownInItsOwnPlace) {
   };
   const Case cases[] = {
       {"a second line",
-       {kEnter, kEnter, "t", "w", "o", kPgDn, kEnter},
+       {kEnter, "t", "w", "o", kPgDn, kEnter},  // from the date to the first empty line
        "y",
        Comment("JONES", "2/2/91", "jones line").substr(0, 104) + Padded("two", 70) + std::string(11 * 70, ' '),
        "2/2/91       Record Number: 2 of 3 "},

@@ -101,8 +101,7 @@ TEST_F(CorrectionsE2E, CommentsAreAddedToAStoredRecordByTheFormAndByE) {
   ASSERT_TRUE(s.WaitForRow(5, "Player Name:"));
   s.Send("nguyen, bao\r");
   ASSERT_TRUE(s.WaitForRow(7, "Game 1: good catch"));
-  s.Send(Keys::Down);
-  s.Send("Game 2: two hits");
+  s.Send("Game 2: two hits");  // on line 2, where the record opened
   s.Send(Keys::PgDn);
   s.Send(Keys::Enter);
   ASSERT_TRUE(s.WaitForRow(23, "Is this correct and ready to put into file? (Y/N)"));
@@ -117,7 +116,7 @@ TEST_F(CorrectionsE2E, CommentsAreAddedToAStoredRecordByTheFormAndByE) {
   s.Send("e");
   ASSERT_TRUE(s.WaitForRow(4, "Editing of text while entering is permitted"));
   s.Send("12/20");  // the date comes first and takes the first key
-  s.Send("\r\r\r");
+  s.Send("\r");  // on to line 3, the first empty one
   s.Send("Game 3: caught a fly");
   s.Send(Keys::PgDn);
   s.Send(Keys::Enter);
