@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "PrinterPorts.h"
+#include "RecordSupport.h"
 #include "TestSupport.h"
 
 namespace clubdex::testing {
@@ -310,6 +312,51 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
     RunProgram(run);
     EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), smith + c.stored + adams);
     EXPECT_EQ(RowSpan(run.Presented(), 4, 16, 65), "There are 3 records in the Manager's comments file");
+  }
+}
+
+// The record being edited is never a duplicate of itself: a name stored
+// with a small accent (MüLLER, from an older file) goes back in capitals,
+// left as it is or typed. Another record's name is still refused.
+TEST_F(CommentFormTest, EditedRecordIsNoDuplicateOfItself) {
+  struct Case {
+    const char* what;
+    std::u32string_view typed;  // at the name; empty: left as it is
+    std::u32string_view saved;  // empty when refused
+  };
+  const Case cases[] = {
+      {"left as it is", U"", U"MÜLLER, JONAS"},
+      {"typed small", U"müller, jonas", U"MÜLLER, JONAS"},
+      {"another record's name", U"adams", U""},
+  };
+  const auto recordOf = [](std::u32string_view name) { return Comment(Cp437(name), "1/1/26", "Fast"); };
+  const std::string before = recordOf(U"MüLLER, JONAS") + recordOf(U"ADAMS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", before);
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    StartEntry(run);
+    TypeLine(run, "");
+    TypeLine(run, Cp437(U"müller, jonas"));  // opens the stored record
+    run.TypeKeys(kUp);
+    run.TypeKeys(kUp);
+    TypeLine(run, Cp437(c.typed));
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgram(run);
+    const bool refused = c.saved.empty();
+    const auto& shown = run.PresentedHistory();
+    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
+                          [](const ScreenModel& screen) {
+                            return screen.RowText(22).find("Player name exists, duplicate names are not allowed") !=
+                                   std::string::npos;
+                          }),
+              refused);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"),
+              refused ? before : recordOf(c.saved) + recordOf(U"ADAMS"));
   }
 }
 
