@@ -2,12 +2,17 @@
 // from a shell or a script: no terminal, the exit status and the two output
 // streams are all there is.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -393,6 +398,99 @@ TEST(ExchangeE2E, ImportReadsStandardInput) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 1 player\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("BAKER", 211));
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) throw std::runtime_error(std::string("write: ") + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Whether the command has set up its own signals (it catches SIGTERM, which
+// nothing here ignores) and has taken every byte of its input pipe, so that
+// it waits in a read for more. False when it ended, or after ten seconds.
+bool WaitsForInput(pid_t pid, int inputPipe) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    unsigned long long caught = 0;
+    while (std::getline(status, line)) {
+      if (line.starts_with("SigCgt:")) caught = std::stoull(line.substr(7), nullptr, 16);
+    }
+    int unread = -1;
+    if ((caught & (1ULL << (SIGTERM - 1))) != 0 && ::ioctl(inputPipe, FIONREAD, &unread) == 0 && unread == 0) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// `... | nohup ClubdexM --import - &`: a signal the caller ignored (SIGHUP
+// under nohup; SIGINT and SIGQUIT for a shell's background job) stays
+// ignored while the import waits on a slow pipe, which it then reads to the
+// end and imports.
+TEST(ExchangeE2E, ImportKeepsTheSignalsItsCallerIgnored) {
+  // A write to a command killed by the signal must fail here, not kill the tests.
+  struct IgnoredSigpipe {
+    IgnoredSigpipe() {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(SIGPIPE, &ignore, &saved);
+    }
+    ~IgnoredSigpipe() { ::sigaction(SIGPIPE, &saved, nullptr); }
+    struct sigaction saved {};
+  } ignoredSigpipe;
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(::strsignal(signal));
+    TempDir dir;
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::setsid();
+      std::signal(signal, SIG_IGN);
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+      ::execl(kClubdexM.c_str(), kClubdexM.c_str(), "--import", "-", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    WriteAll(in[1], "PlayerName\r\nADAMS\r\n");
+    const bool waiting = WaitsForInput(child, in[1]);
+    EXPECT_TRUE(waiting) << "the import never waited for more input";
+    ::kill(child, signal);
+    // Time for the signal to act, were it not ignored.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (waiting) {
+      try {
+        WriteAll(in[1], "BAKER\r\n");
+      } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << error.what();
+      }
+    }
+    ::close(in[1]);
+    const std::string said = ReadAll(out[0]);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? std::string("killed by ") + ::strsignal(WTERMSIG(status)) : said);
+    EXPECT_EQ(said, "Imported 2 players\n");
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("ADAMS", 211) + Record("BAKER", 211));
+  }
 }
 
 // With a file size limit (ulimit -f) the import is "Disk full", not a death
