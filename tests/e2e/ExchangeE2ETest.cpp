@@ -65,6 +65,56 @@ void GiveToOtherUser(const std::filesystem::path& path) {
   if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("lchown");
 }
 
+// The program as the other user can start it. The build tree may lie in a
+// folder only its owner may enter (a clone under mktemp -d, root's home),
+// where nobody would get "Permission denied" and exit 127: a copy goes to a
+// fresh folder under /tmp, which everyone may enter. whyNot says why the
+// other user cannot run even that (/tmp mounted noexec), for a skip.
+class ProgramForOtherUser {
+ public:
+  explicit ProgramForOtherUser(const std::string& program) : program_(program) {
+    if (::geteuid() != 0) return;
+    std::string pattern = "/tmp/clubdex-program-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    folder_ = pattern;
+    std::filesystem::permissions(folder_, std::filesystem::perms(0755));
+    program_ = (folder_ / std::filesystem::path(program).filename()).string();
+    std::filesystem::copy_file(program, program_);
+    std::filesystem::permissions(program_, std::filesystem::perms(0755));
+    pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+      ::execl(program_.c_str(), program_.c_str(), "--version", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      whyNot_ = "nobody cannot run " + program_ + " (--version: " +
+                (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                   : "signal " + std::to_string(WTERMSIG(status))) +
+                ")";
+    }
+  }
+  ~ProgramForOtherUser() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  ProgramForOtherUser(const ProgramForOtherUser&) = delete;
+  ProgramForOtherUser& operator=(const ProgramForOtherUser&) = delete;
+
+  const std::string& Path() const { return program_; }
+  const std::string& WhyNot() const { return whyNot_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string program_;
+  std::string whyNot_;
+};
+
 // Runs program with arguments in directory, without a controlling terminal.
 Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                     const std::filesystem::path& directory, const RunOptions& options = {}) {
@@ -331,6 +381,8 @@ TEST_F(ExportTargetE2E, LinksAreFollowedAndOtherKindsOfFileWrittenStraightThroug
 }
 
 TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
+  const ProgramForOtherUser roster(kClubdexM);
+  if (!roster.WhyNot().empty()) GTEST_SKIP() << roster.WhyNot();
   LetOtherUserIn(dir.Path());
   // A file the user may not write is refused, as a redirection would be.
   TempDir exports;
@@ -339,7 +391,7 @@ TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
   WriteFileBytes(exports.Path() / "kept.csv", "keep me\r\n");
   GiveToOtherUser(exports.Path() / "kept.csv");
   std::filesystem::permissions(exports.Path() / "kept.csv", std::filesystem::perms(0444));
-  Finished readOnly = RunProgram(kClubdexM, {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
+  Finished readOnly = RunProgram(roster.Path(), {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
                                  AsOtherUser());
   EXPECT_EQ(readOnly.status, 1);
   EXPECT_EQ(readOnly.err, (exports.Path() / "kept.csv").string() + ": Permission denied\n");
@@ -352,7 +404,7 @@ TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
   WriteFileBytes(stick.Path() / "ClubdexM.Dat", ReadFileBytes(dir.Path() / "ClubdexM.Dat"));
   std::filesystem::permissions(stick.Path() / "ClubdexM.Dat", std::filesystem::perms(0444));
   std::filesystem::permissions(stick.Path(), std::filesystem::perms(0555));
-  Finished fromStick = RunProgram(kClubdexM, {"--export", (exports.Path() / "season.csv").string()}, stick.Path(),
+  Finished fromStick = RunProgram(roster.Path(), {"--export", (exports.Path() / "season.csv").string()}, stick.Path(),
                                   AsOtherUser());
   std::filesystem::permissions(stick.Path(), std::filesystem::perms(0755));
   ASSERT_EQ(fromStick.status, 0) << fromStick.err;
