@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +29,13 @@ class CommentFormTest : public testing::CommentsProgramTest {
     run.TypeKeys(" ");
     run.TypeKeys("1");
     run.TypeKeys(kEnter);
+  }
+
+  // For a case of a table: a folder of its own holding the stored records.
+  void StartEntryIn(const TempDir& caseDir, const std::string& stored, HeadlessTerminal& run) {
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
+    options.dataDirectory = caseDir.Path();
+    StartEntry(run);
   }
 
   static void TypeLine(HeadlessTerminal& run, const std::string& text) {
@@ -257,10 +263,8 @@ TEST_F(CommentFormTest, EmptyNameIsRefusedAndTheStoredNameOpensItsRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "'");
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, stored, run);
     TypeLine(run, "2/2/91");
     TypeLine(run, c.name);
     RunProgram(run);
@@ -297,10 +301,8 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", smith + nguyen + adams);
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, smith + nguyen + adams, run);
     TypeLine(run, c.date);
     TypeLine(run, "nguyen, bao");
     run.TypeKeys(kDown);  // line 1 as stored
@@ -334,10 +336,8 @@ TEST_F(CommentFormTest, EditedRecordIsNoDuplicateOfItself) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", before);
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, before, run);
     TypeLine(run, "");
     TypeLine(run, Cp437(U"müller, jonas"));  // opens the stored record
     run.TypeKeys(kUp);
@@ -348,12 +348,7 @@ TEST_F(CommentFormTest, EditedRecordIsNoDuplicateOfItself) {
     run.TypeKeys("y");
     RunProgram(run);
     const bool refused = c.saved.empty();
-    const auto& shown = run.PresentedHistory();
-    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
-                          [](const ScreenModel& screen) {
-                            return screen.RowText(22).find("Player name exists, duplicate names are not allowed") !=
-                                   std::string::npos;
-                          }),
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player name exists, duplicate names are not allowed"),
               refused);
     EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"),
               refused ? before : recordOf(c.saved) + recordOf(U"ADAMS"));
@@ -394,10 +389,8 @@ TEST_F(CommentFormTest, EditGoesBackToTheDateAndTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("ADAMS", "1/1/26", ""));
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, Comment("ADAMS", "1/1/26", ""), run);
     TypeLine(run, "");
     TypeLine(run, "adams");
     for (const std::string& key : c.keys) run.TypeKeys(key);

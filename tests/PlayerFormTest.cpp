@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +17,7 @@
 namespace clubdex {
 namespace {
 
+using testing::AnyScreenShows;
 using testing::Cp437;
 using testing::RowSpan;
 using testing::TempDir;
@@ -212,13 +212,7 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
     run.TypeKeys("y");
     RunProgramIn(caseDir, run);
     const bool refused = c.added.empty();
-    const auto& shown = run.PresentedHistory();
-    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
-                          [](const ScreenModel& screen) {
-                            return screen.RowText(22).find("Player Name exists - duplicates are not allowed") !=
-                                   std::string::npos;
-                          }),
-              refused);
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player Name exists - duplicates are not allowed"), refused);
     const std::string file = testing::ReadFileBytes(caseDir / "ClubdexM.Dat");
     if (refused) {
       EXPECT_EQ(file, stored);
@@ -531,13 +525,7 @@ TEST_F(PlayerFormTest, EditedPlayerIsNoDuplicateOfItself) {
       keysRanOut = true;
     }
     EXPECT_EQ(keysRanOut, refused);
-    const auto& shown = run.PresentedHistory();
-    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
-                          [](const ScreenModel& screen) {
-                            return screen.RowText(22).find("Player Name exists - duplicates are not allowed") !=
-                                   std::string::npos;
-                          }),
-              refused);
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player Name exists - duplicates are not allowed"), refused);
     const std::string file = testing::ReadFileBytes(caseDir / "ClubdexM.Dat");
     if (refused) {
       EXPECT_EQ(file, before);
