@@ -466,7 +466,11 @@ void WriteAll(int fd, std::string_view bytes) {
 bool WaitsForInput(pid_t pid, int inputPipe) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+    // Ended, but left for the caller to reap and report.
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == pid) {
+      return false;
+    }
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     unsigned long long caught = 0;
