@@ -507,7 +507,7 @@ TEST_F(PlayerFormTest, EditedPlayerIsNoDuplicateOfItself) {
     Console runConsole(run);
     RosterState runState(runConsole, ProgramOptions{caseDir.Path(), {caseDir.Path()}});
     OpenAndIndex(runConsole, runState.records, runState.playerBuffer);
-    const int position = IndexPositionOf(runState.records, 1);
+    const int position = runState.records.PositionOfRecord(1);
     runState.records.ReadAtPosition(position, runState.playerBuffer);
     ShowPlayerRecord(runConsole, runState.playerBuffer);
     run.TypeKeys(std::string(kUpKey));  // from the street to the name
