@@ -7,6 +7,7 @@
 # make crash-soak      the model-based crash test for 20,000 steps (CRASH_STEPS, CRASH_SEED)
 # make check-sanitize  runs every test built with ASan and UBSan
 # make fuzz-smoke      a short fixed-seed run of each fuzz target (clang)
+# make fuzz-long       a long run of each fuzz target: FUZZ_LONG_RUNS runs or FUZZ_LONG_SECONDS each
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -20,6 +21,9 @@ FUZZ_DIR ?= build-fuzz
 DEB_DIR ?= build-deb
 CLANG_CXX ?= clang++-16
 FUZZ_RUNS ?= 20000
+FUZZ_LONG_RUNS ?= 1000000
+# Seconds per target instead of a number of runs, when set.
+FUZZ_LONG_SECONDS ?=
 
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -31,7 +35,7 @@ CRASH_STEPS ?= 20000
 CRASH_SEED ?= 20261213
 
 .PHONY: all build run test kill-soak crash-soak bench bench-build install uninstall deb \
-        check-sanitize fuzz-build fuzz-smoke clean
+        check-sanitize fuzz-build fuzz-smoke fuzz-long clean
 
 all: build
 
@@ -126,6 +130,10 @@ fuzz-build:
 
 fuzz-smoke: fuzz-build
 	@tests/fuzz/run-smoke $(FUZZ_DIR)/tests/fuzz $(FUZZ_RUNS)
+
+# The grown corpora, the logs and any crash input stay in $(FUZZ_DIR)/fuzz-long.
+fuzz-long: fuzz-build
+	@tests/fuzz/run-long $(FUZZ_DIR)/tests/fuzz $(FUZZ_DIR)/fuzz-long $(FUZZ_LONG_RUNS) $(FUZZ_LONG_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(DEB_DIR)

@@ -7,6 +7,7 @@
 #include "FieldEditor.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
+#include "NameTaken.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -189,7 +190,8 @@ class CommentForm {
   }
 
   // A new name for the record being edited, under the rules a name typed for
-  // a new record meets, and never another record's. False when refused.
+  // a new record meets, and never another record's; the record's own name in
+  // capitals is still its own. False when refused.
   bool Rename(const std::string& name) {
     if (PaddedName(name) == storedName_) {
       texts_.nameText = name;
@@ -197,7 +199,7 @@ class CommentForm {
       return RefuseName("You must enter a player name");
     } else if (name.front() == ' ') {
       return RefuseName("A space is not allowed as the first character");
-    } else if (CommentBuffer other; state_.records.FindByName(PaddedName(name), other)) {
+    } else if (NameTakenByAnother(state_.records, PaddedName(name), editedNumber_)) {
       return RefuseName("Player name exists, duplicate names are not allowed");
     } else {
       texts_.nameText = name;

@@ -132,23 +132,32 @@ bool TookEffect(const PurgeFiles& files, const PurgeIntent& intent, FileIo& io) 
   return bytes && DigestOf(*bytes) == intent.workDigest;
 }
 
-void CutLogBack(const PurgeFiles& files, const PurgeIntent& intent, FileIo& io) {
+// What undoing the purge does to the log, decided before anything is
+// changed: a recovery that refuses must leave every file as it was.
+enum class LogCut { None, Truncate, Remove };
+
+LogCut PlanLogCut(const PurgeFiles& files, const PurgeIntent& intent, FileIo& io) {
   const std::int64_t before = intent.LogSizeBefore();
   const std::int64_t now = SizeOf(intent.log);
-  if (now < 0) return;
+  if (now < 0) return LogCut::None;
   if (now < before) RefuseJournal(files.Journal(), ShownPath(intent.log) + " is shorter than when the purge began");
   std::optional<std::string> tail = ReadFrom(intent.log, before, io, intent.lines.size() + 1);
   if (!tail || !std::string_view(intent.lines).starts_with(*tail)) {
     RefuseJournal(files.Journal(), ShownPath(intent.log) + " holds lines this purge did not write");
   }
-  if (!intent.logBefore) {
+  if (!intent.logBefore) return LogCut::Remove;
+  return tail->empty() ? LogCut::None : LogCut::Truncate;
+}
+
+void CutLogBack(const PurgeIntent& intent, LogCut cut, FileIo& io) {
+  if (cut == LogCut::Remove) {
     RemoveIfPresent(intent.log, io);
     SyncDirectory(intent.log.parent_path(), io);
     return;
   }
-  if (tail->empty()) return;
+  if (cut == LogCut::None) return;
   const int fd = OpenKeptFile(intent.log, O_WRONLY, 0, io);
-  if (io.Truncate(fd, static_cast<off_t>(before)) != 0 || io.Sync(fd) != 0) {
+  if (io.Truncate(fd, static_cast<off_t>(intent.LogSizeBefore())) != 0 || io.Sync(fd) != 0) {
     int error = errno;
     io.Close(fd);
     errno = error;
@@ -298,8 +307,9 @@ void RecoverInterruptedPurge(const PurgeFiles& files, FileIo& io) {
     // bytes: the rename would change nothing.
     if (Exists(files.Work())) RemoveIfPresent(files.Work(), io);
   } else {
+    const LogCut cut = PlanLogCut(files, *intent, io);
     RemoveIfPresent(files.Work(), io);
-    CutLogBack(files, *intent, io);
+    CutLogBack(*intent, cut, io);
   }
   if (Exists(WorkPathFor(intent->log))) RemoveIfPresent(WorkPathFor(intent->log), io);
   RemoveBackupName(files, *intent, io);

@@ -5,6 +5,7 @@
 #include "AppendAndResort.h"
 #include "FieldEditor.h"
 #include "KeyTexts.h"
+#include "NameTaken.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -44,14 +45,14 @@ class PlayerForm {
 
   int RunEdit(int position) {
     KeyedRecordFile& records = state_.records;
-    const int recordNumber = records.RecordNumberAt(position);
+    editedNumber_ = records.RecordNumberAt(position);
     storedName_ = ReadField(record_, kPlayerName);
     for (;;) {
       EditFields();
       switch (AskEditEnd()) {
         case EditEnd::Save:
           // A new name moves the player in the index: the browser goes on there.
-          return StoreInPlaceAndResort(console_, records, recordNumber, record_);
+          return StoreInPlaceAndResort(console_, records, editedNumber_, record_);
         case EditEnd::Quit:
           return position;
         case EditEnd::GoOn:
@@ -141,16 +142,17 @@ class PlayerForm {
   }
 
   // The name of the player being edited, under the rules a new player's
-  // name meets; the player's own stored name is always taken back. False
-  // when refused, with the name as it was shown again.
+  // name meets; the player's own stored name is always taken back, and the
+  // player's own record is no duplicate of it. False when refused, with the
+  // name as it was shown again.
   bool Rename(int& exitKey) {
     const std::string before = ReadField(record_, kPlayerName);
     std::string name = before;
     exitKey = Edit(kPlayerName, name);
     name = UpperCaseLetters(name);
     state_.lastEntered[kPlayerName] = name;
-    // Trailing blanks are no part of a name: the look-up would find the
-    // player itself.
+    // Trailing blanks are no part of a name: typed after the stored name,
+    // they leave it as it was, which the rules never refuse.
     const std::string_view compared = TrimTrailingBlanks(name);
     const bool changed = compared != before && compared != storedName_;
     std::string_view refusal;
@@ -158,7 +160,7 @@ class PlayerForm {
       refusal = "You MUST enter a Key Name";
     } else if (changed && name.front() == ' ') {
       refusal = "A space is not allowed as the first character";
-    } else if (PlayerBuffer other; changed && state_.records.FindByName(name, other)) {
+    } else if (changed && NameTakenByAnother(state_.records, name, editedNumber_)) {
       refusal = "Player Name exists - duplicates are not allowed";
     }
     if (!refusal.empty()) name = before;
@@ -222,7 +224,8 @@ class PlayerForm {
   Console& console_;
   PlayerBuffer& record_;
   FormMode mode_;
-  std::string storedName_;  // an edited player's name as stored
+  int editedNumber_ = 0;    // an edited player's record number
+  std::string storedName_;  // and name, as stored
 };
 
 }  // namespace

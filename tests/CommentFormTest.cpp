@@ -12,6 +12,7 @@
 #include "KeyTexts.h"
 #include "OpenAndIndex.h"
 #include "PrinterPorts.h"
+#include "RecordSupport.h"
 #include "TestSupport.h"
 
 namespace clubdex::testing {
@@ -29,6 +30,13 @@ class CommentFormTest : public testing::CommentsProgramTest {
     run.TypeKeys(" ");
     run.TypeKeys("1");
     run.TypeKeys(kEnter);
+  }
+
+  // For a case of a table: a folder of its own holding the stored records.
+  void StartEntryIn(const TempDir& caseDir, const std::string& stored, HeadlessTerminal& run) {
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
+    options.dataDirectory = caseDir.Path();
+    StartEntry(run);
   }
 
   static void TypeLine(HeadlessTerminal& run, const std::string& text) {
@@ -257,10 +265,8 @@ TEST_F(CommentFormTest, EmptyNameIsRefusedAndTheStoredNameOpensItsRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "'");
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", stored);
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, stored, run);
     TypeLine(run, "2/2/91");
     TypeLine(run, c.name);
     RunProgram(run);
@@ -297,10 +303,8 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", smith + nguyen + adams);
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, smith + nguyen + adams, run);
     TypeLine(run, c.date);
     TypeLine(run, "nguyen, bao");
     run.TypeText("Game 2: two hits");  // on line 2, the first empty one
@@ -311,6 +315,44 @@ TEST_F(CommentFormTest, NameWithARecordIsEditedInItsOwnPlace) {
     RunProgram(run);
     EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"), smith + c.stored + adams);
     EXPECT_EQ(RowSpan(run.Presented(), 4, 16, 65), "There are 3 records in the Manager's comments file");
+  }
+}
+
+// The record being edited is never a duplicate of itself: a name stored
+// with a small accent (MüLLER, from an older file) goes back in capitals,
+// left as it is or typed. Another record's name is still refused.
+TEST_F(CommentFormTest, EditedRecordIsNoDuplicateOfItself) {
+  struct Case {
+    const char* what;
+    std::u32string_view typed;  // at the name; empty: left as it is
+    std::u32string_view saved;  // empty when refused
+  };
+  const Case cases[] = {
+      {"left as it is", U"", U"MÜLLER, JONAS"},
+      {"typed small", U"müller, jonas", U"MÜLLER, JONAS"},
+      {"another record's name", U"adams", U""},
+  };
+  const auto recordOf = [](std::u32string_view name) { return Comment(Cp437(name), "1/1/26", "Fast"); };
+  const std::string before = recordOf(U"MüLLER, JONAS") + recordOf(U"ADAMS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    HeadlessTerminal run;
+    StartEntryIn(caseDir, before, run);
+    TypeLine(run, "");
+    TypeLine(run, Cp437(U"müller, jonas"));  // opens the stored record
+    run.TypeKeys(kUp);
+    run.TypeKeys(kUp);
+    TypeLine(run, Cp437(c.typed));
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgram(run);
+    const bool refused = c.saved.empty();
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player name exists, duplicate names are not allowed"),
+              refused);
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexC.Dat"),
+              refused ? before : recordOf(c.saved) + recordOf(U"ADAMS"));
   }
 }
 
@@ -457,10 +499,8 @@ TEST_F(CommentFormTest, EditGoesBackToTheDateAndTheName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir caseDir;
-    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", Comment("ADAMS", "1/1/26", ""));
-    options.dataDirectory = caseDir.Path();
     HeadlessTerminal run;
-    StartEntry(run);
+    StartEntryIn(caseDir, Comment("ADAMS", "1/1/26", ""), run);
     TypeLine(run, "");
     TypeLine(run, "adams");
     for (const std::string& key : c.keys) run.TypeKeys(key);

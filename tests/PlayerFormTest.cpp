@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AppendAndResort.h"
 #include "Cp437.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
@@ -17,6 +17,7 @@
 namespace clubdex {
 namespace {
 
+using testing::AnyScreenShows;
 using testing::Cp437;
 using testing::RowSpan;
 using testing::TempDir;
@@ -211,13 +212,7 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
     run.TypeKeys("y");
     RunProgramIn(caseDir, run);
     const bool refused = c.added.empty();
-    const auto& shown = run.PresentedHistory();
-    EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
-                          [](const ScreenModel& screen) {
-                            return screen.RowText(22).find("Player Name exists - duplicates are not allowed") !=
-                                   std::string::npos;
-                          }),
-              refused);
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player Name exists - duplicates are not allowed"), refused);
     const std::string file = testing::ReadFileBytes(caseDir / "ClubdexM.Dat");
     if (refused) {
       EXPECT_EQ(file, stored);
@@ -518,6 +513,69 @@ TEST_F(PlayerEditTest, OwnNameTypedAgainIsTaken) {
   EditPlayer(*state, zedPosition);
   EXPECT_EQ(DataFile(), before);
   EXPECT_EQ(terminal.Sounds().size(), 0u);  // no message, no tone
+}
+
+// The player being edited is never a duplicate of itself, however its name
+// was stored: MüLLER from a file written before those capitals were made
+// goes back as MÜLLER, left as it is or typed. Another player of that name,
+// even one stored with the other case, still makes it a duplicate, from
+// either side of it in the index.
+TEST_F(PlayerFormTest, EditedPlayerIsNoDuplicateOfItself) {
+  struct Case {
+    const char* what;
+    std::vector<std::u32string_view> stored;  // the first one is edited
+    std::u32string_view typed;                // empty: the name left as it is
+    std::u32string_view saved;                // empty when refused
+  };
+  const Case cases[] = {
+      {"small accent left as it is", {U"MüLLER, JONAS"}, U"", U"MÜLLER, JONAS"},
+      {"small accent typed in capitals", {U"MüLLER, JONAS", U"ADAMS"}, U"MÜLLER, JONAS", U"MÜLLER, JONAS"},
+      {"small accent typed small", {U"MüLLER, JONAS"}, U"müller, jonas", U"MÜLLER, JONAS"},
+      {"capitals typed small", {U"MÜLLER, JONAS", U"ZED"}, U"müller, jonas", U"MÜLLER, JONAS"},
+      {"another player's name", {U"MüLLER, JONAS", U"ADAMS"}, U"adams", U""},
+      {"another player's name, stored small", {U"ZED", U"MüLLER, JONAS"}, U"MÜLLER, JONAS", U""},
+      {"the same name after it", {U"MüLLER, JONAS", U"MÜLLER, JONAS"}, U"", U""},
+      {"the same name before it", {U"MÜLLER, JöNAS", U"MüLLER, JÖNAS"}, U"", U""},
+  };
+  const auto recordOf = [](std::u32string_view name) {
+    return RecordBytes({Cp437(name), "1 Main St", "", "", "", "", "", "", "", "", ""});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    std::string before;
+    for (std::u32string_view name : c.stored) before += recordOf(name);
+    testing::WriteFileBytes(caseDir / "ClubdexM.Dat", before);
+    HeadlessTerminal run;
+    Console runConsole(run);
+    RosterState runState(runConsole, ProgramOptions{caseDir.Path(), {caseDir.Path()}});
+    OpenAndIndex(runConsole, runState.records, runState.playerBuffer);
+    const int position = runState.records.PositionOfRecord(1);
+    runState.records.ReadAtPosition(position, runState.playerBuffer);
+    ShowPlayerRecord(runConsole, runState.playerBuffer);
+    run.TypeKeys(std::string(kUpKey));  // from the street to the name
+    if (!c.typed.empty()) run.TypeText(Cp437(c.typed));
+    run.TypeKeys(kEnter);
+    run.TypeKeys(std::string(kPgDnKey));
+    run.TypeKeys(kEnter);
+    run.TypeKeys("s");
+    const bool refused = c.saved.empty();
+    // A refused name is asked for again until the keys run out.
+    bool keysRanOut = false;
+    try {
+      EditPlayer(runState, position);
+    } catch (const ScriptExhausted&) {
+      keysRanOut = true;
+    }
+    EXPECT_EQ(keysRanOut, refused);
+    EXPECT_EQ(AnyScreenShows(run.PresentedHistory(), 22, "Player Name exists - duplicates are not allowed"), refused);
+    const std::string file = testing::ReadFileBytes(caseDir / "ClubdexM.Dat");
+    if (refused) {
+      EXPECT_EQ(file, before);
+    } else {
+      EXPECT_EQ(Cp437BytesToUtf8(file), Cp437BytesToUtf8(recordOf(c.saved) + before.substr(211)));
+    }
+  }
 }
 
 TEST_F(PlayerEditTest, EscAtTheEndWritesNothingAndOtherKeyGoesOnEditing) {

@@ -44,6 +44,50 @@ TEST(ProgramHandOverTest, SearchIsTheOwnFolderThenTheAbsoluteFoldersOfPath) {
   }
 }
 
+// A PATH folder that leads to the working folder, the data folder, or that
+// others may write is passed over, whatever name it goes by; the running
+// program's own folder is searched as it is.
+TEST(ProgramHandOverTest, PathFoldersOthersCouldPlantAProgramInAreLeftOut) {
+  TempDir root;
+  const std::filesystem::path working = root / "data";
+  std::filesystem::create_directory(working);
+  std::filesystem::create_directory_symlink(working, root / "data-link");
+  testing::WriteFileBytes(root / "file", "");
+  struct Case {
+    const char* what;
+    std::filesystem::path entry;
+    mode_t mode;  // the folder's, when the case makes one
+    bool kept;
+  };
+  const Case cases[] = {
+      {"only the owner writes", root / "own", 0755, true},
+      {"sticky, as /tmp", root / "sticky", 01777, true},
+      {"group writes", root / "group", 0775, false},
+      {"others write", root / "others", 0757, false},
+      {"group and others write, no sticky bit", root / "shared", 0777, false},
+      {"the working folder", working, 0, false},
+      {"the working folder with a dot", working / ".", 0, false},
+      {"the working folder by a link", root / "data-link", 0, false},
+      {"the working folder's parent, by a name with ..", root / "own" / "..", 0, true},
+      {"missing", root / "missing", 0, false},
+      {"a file", root / "file", 0, false},
+  };
+  for (const Case& c : cases) {
+    if (c.mode != 0) {
+      std::filesystem::create_directory(c.entry);
+      ASSERT_EQ(::chmod(c.entry.c_str(), c.mode), 0);
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ProgramSearchDirectories(std::nullopt, c.entry.c_str(), working), c.kept ? Paths{c.entry} : Paths{});
+  }
+  // The own folder is where the running program itself was started from.
+  ASSERT_EQ(::chmod(working.c_str(), 0777), 0);
+  const std::string path = working.string() + ":" + (root / "own").string();
+  EXPECT_EQ(ProgramSearchDirectories(working, path.c_str(), working), (Paths{working, root / "own"}));
+}
+
 TEST(ProgramHandOverTest, FirstFolderHoldingTheProgramWins) {
   TempDir own, onPath;
   InstallStub(own / "ClubdexC");

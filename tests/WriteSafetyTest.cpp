@@ -197,17 +197,28 @@ TEST_P(RandomKillTest, KilledAtRandomInstantsLeavesBeforeOrAfter) {
   const double seconds = SecondsInChild(operation);
   const int runs = KillRuns(100);
   std::mt19937 random(20261213);
-  std::uniform_real_distribution<double> instant(0.0, seconds);
   int killedInside = 0;
   for (int run = 0; run < runs; ++run) {
-    ScratchFolder dir;
-    operation.setUp(dir.Path());
-    const double delay = instant(random);
-    killedInside += KillChildAfter(delay, [&] { operation.run(dir.Path(), FileIo::System()); });
-    const std::string where = "run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " s";
-    ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
-    ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
-    if (HasFailure()) return;
+    // Under load the clean runs may have been timed slower than this run
+    // goes: a kill that came after the end is tried again, sooner, on a fresh
+    // folder, a few times at most, so that the count below still tells a
+    // kill that never lands inside.
+    double latest = seconds;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ScratchFolder dir;
+      operation.setUp(dir.Path());
+      const double delay = std::uniform_real_distribution<double>(0.0, latest)(random);
+      const bool inside = KillChildAfter(delay, [&] { operation.run(dir.Path(), FileIo::System()); });
+      const std::string where = "run " + std::to_string(run) + ", killed after " + std::to_string(delay) + " s";
+      ExpectBeforeOrAfter(SnapshotAfterRestart(dir.Path()), outcomes, where);
+      ExpectRunAgainFinishes(operation, dir.Path(), outcomes, where);
+      if (HasFailure()) return;
+      if (inside) {
+        ++killedInside;
+        break;
+      }
+      latest = delay;
+    }
   }
   // Kills must land while the command runs, or this proves little.
   EXPECT_GT(killedInside, runs / 3);

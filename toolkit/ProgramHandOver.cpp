@@ -1,5 +1,6 @@
 #include "ProgramHandOver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,15 +39,33 @@ std::optional<std::filesystem::path> RunningProgramDirectory() {
   return self.parent_path();
 }
 
+namespace {
+
+// Whether a PATH entry may be searched: an absolute folder that is not the
+// working folder and that only its owner may change (the sticky bit of /tmp
+// keeps others from replacing what is there). working is null when the
+// working folder cannot be looked at; then only the folder's mode counts.
+bool IsSafePathEntry(const std::filesystem::path& entry, const struct stat* working) {
+  struct stat folder {};
+  if (!entry.is_absolute() || ::stat(entry.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return false;
+  if (working != nullptr && folder.st_dev == working->st_dev && folder.st_ino == working->st_ino) return false;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (folder.st_mode & S_ISVTX) != 0;
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> ProgramSearchDirectories(
-    const std::optional<std::filesystem::path>& ownDirectory, const char* pathVariable) {
+    const std::optional<std::filesystem::path>& ownDirectory, const char* pathVariable,
+    const std::filesystem::path& workingFolder) {
   std::vector<std::filesystem::path> directories;
   if (ownDirectory) directories.push_back(*ownDirectory);
+  struct stat working {};
+  const bool workingKnown = ::stat(workingFolder.c_str(), &working) == 0;
   std::string_view entries = pathVariable ? pathVariable : "";
   while (!entries.empty()) {
     const std::size_t colon = entries.find(':');
     const std::filesystem::path entry(std::string(entries.substr(0, colon)));
-    if (entry.is_absolute()) directories.push_back(entry);
+    if (IsSafePathEntry(entry, workingKnown ? &working : nullptr)) directories.push_back(entry);
     entries = colon == std::string_view::npos ? std::string_view{} : entries.substr(colon + 1);
   }
   return directories;

@@ -228,9 +228,19 @@ TEST_F(CorrectionsE2E, AbandonedEntryIsStoredWholeAfterNEnterPgDnEnter) {
          "217-555-0190\rCatcher\r03/02/26\r02/20/26\rNone\r");
   ASSERT_TRUE(s.WaitForRow(23, "Is this correct and ready to put in file?"));
   s.Send("n");
-  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to add or edit a record"));
+  // Row 12 held "Catcher" before N as well, and a screen may reach the
+  // terminal in parts: the start screen counts as shown once it has cleared
+  // the entry, and the form again once it shows the entry with its help.
+  ASSERT_TRUE(s.WaitUntil(
+      [&] {
+        return s.Row(4).find("Press <Enter> to add or edit a record") != std::string::npos &&
+               s.Row(12).find("Catcher") == std::string::npos;
+      },
+      "the start screen without the abandoned entry"));
   s.Send(Keys::Enter);
-  ASSERT_TRUE(s.WaitForRow(12, "Catcher"));
+  ASSERT_TRUE(s.WaitUntil(
+      [&] { return s.Row(12).find("Catcher") != std::string::npos && s.Row(21).find("<Enter> Next") != std::string::npos; },
+      "the form with the abandoned entry's texts"));
   EXPECT_EQ(s.Text(8, 38, 12), "217-555-0148");
   s.Send(Keys::PgDn);
   s.Send(Keys::Enter);

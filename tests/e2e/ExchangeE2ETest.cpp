@@ -2,6 +2,7 @@
 // from a shell or a script: no terminal, the exit status and the two output
 // streams are all there is.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -86,6 +90,56 @@ void LetOtherUserIn(const std::filesystem::path& folder) {
 void GiveToOtherUser(const std::filesystem::path& path) {
   if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("lchown");
 }
+
+// The program as the other user can start it. The build tree may lie in a
+// folder only its owner may enter (a clone under mktemp -d, root's home),
+// where nobody would get "Permission denied" and exit 127: a copy goes to a
+// fresh folder under /tmp, which everyone may enter. whyNot says why the
+// other user cannot run even that (/tmp mounted noexec), for a skip.
+class ProgramForOtherUser {
+ public:
+  explicit ProgramForOtherUser(const std::string& program) : program_(program) {
+    if (::geteuid() != 0) return;
+    std::string pattern = "/tmp/clubdex-program-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    folder_ = pattern;
+    std::filesystem::permissions(folder_, std::filesystem::perms(0755));
+    program_ = (folder_ / std::filesystem::path(program).filename()).string();
+    std::filesystem::copy_file(program, program_);
+    std::filesystem::permissions(program_, std::filesystem::perms(0755));
+    pid_t child = ::fork();
+    if (child == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+      ::execl(program_.c_str(), program_.c_str(), "--version", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      whyNot_ = "nobody cannot run " + program_ + " (--version: " +
+                (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                   : "signal " + std::to_string(WTERMSIG(status))) +
+                ")";
+    }
+  }
+  ~ProgramForOtherUser() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  ProgramForOtherUser(const ProgramForOtherUser&) = delete;
+  ProgramForOtherUser& operator=(const ProgramForOtherUser&) = delete;
+
+  const std::string& Path() const { return program_; }
+  const std::string& WhyNot() const { return whyNot_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string program_;
+  std::string whyNot_;
+};
 
 // Runs program with arguments in directory, without a controlling terminal.
 Finished RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -465,6 +519,8 @@ TEST_F(ExportTargetE2E, LinksAreFollowedAndOtherKindsOfFileWrittenStraightThroug
 }
 
 TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
+  const ProgramForOtherUser roster(kClubdexM);
+  if (!roster.WhyNot().empty()) GTEST_SKIP() << roster.WhyNot();
   LetOtherUserIn(dir.Path());
   // A file the user may not write is refused, as a redirection would be.
   TempDir exports;
@@ -473,7 +529,7 @@ TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
   WriteFileBytes(exports.Path() / "kept.csv", "keep me\r\n");
   GiveToOtherUser(exports.Path() / "kept.csv");
   std::filesystem::permissions(exports.Path() / "kept.csv", std::filesystem::perms(0444));
-  Finished readOnly = RunProgram(kClubdexM, {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
+  Finished readOnly = RunProgram(roster.Path(), {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
                                  AsOtherUser());
   EXPECT_EQ(readOnly.status, 1);
   EXPECT_EQ(readOnly.err, (exports.Path() / "kept.csv").string() + ": Permission denied\n");
@@ -486,7 +542,7 @@ TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
   WriteFileBytes(stick.Path() / "ClubdexM.Dat", ReadFileBytes(dir.Path() / "ClubdexM.Dat"));
   std::filesystem::permissions(stick.Path() / "ClubdexM.Dat", std::filesystem::perms(0444));
   std::filesystem::permissions(stick.Path(), std::filesystem::perms(0555));
-  Finished fromStick = RunProgram(kClubdexM, {"--export", (exports.Path() / "season.csv").string()}, stick.Path(),
+  Finished fromStick = RunProgram(roster.Path(), {"--export", (exports.Path() / "season.csv").string()}, stick.Path(),
                                   AsOtherUser());
   std::filesystem::permissions(stick.Path(), std::filesystem::perms(0755));
   ASSERT_EQ(fromStick.status, 0) << fromStick.err;
@@ -649,6 +705,103 @@ TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
     if (kMeasured) {
       EXPECT_LT(peakKiB, kMostKiB);
     }
+  }
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) throw std::runtime_error(std::string("write: ") + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Whether the command has set up its own signals (it catches SIGTERM, which
+// nothing here ignores) and has taken every byte of its input pipe, so that
+// it waits in a read for more. False when it ended, or after ten seconds.
+bool WaitsForInput(pid_t pid, int inputPipe) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    // Ended, but left for the caller to reap and report.
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == pid) {
+      return false;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    unsigned long long caught = 0;
+    while (std::getline(status, line)) {
+      if (line.starts_with("SigCgt:")) caught = std::stoull(line.substr(7), nullptr, 16);
+    }
+    int unread = -1;
+    if ((caught & (1ULL << (SIGTERM - 1))) != 0 && ::ioctl(inputPipe, FIONREAD, &unread) == 0 && unread == 0) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// `... | nohup ClubdexM --import - &`: a signal the caller ignored (SIGHUP
+// under nohup; SIGINT and SIGQUIT for a shell's background job) stays
+// ignored while the import waits on a slow pipe, which it then reads to the
+// end and imports.
+TEST(ExchangeE2E, ImportKeepsTheSignalsItsCallerIgnored) {
+  // A write to a command killed by the signal must fail here, not kill the tests.
+  struct IgnoredSigpipe {
+    IgnoredSigpipe() {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(SIGPIPE, &ignore, &saved);
+    }
+    ~IgnoredSigpipe() { ::sigaction(SIGPIPE, &saved, nullptr); }
+    struct sigaction saved {};
+  } ignoredSigpipe;
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(::strsignal(signal));
+    TempDir dir;
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::setsid();
+      std::signal(signal, SIG_IGN);
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[0]);
+      ::close(out[1]);
+      if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+      ::execl(kClubdexM.c_str(), kClubdexM.c_str(), "--import", "-", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    WriteAll(in[1], "PlayerName\r\nADAMS\r\n");
+    const bool waiting = WaitsForInput(child, in[1]);
+    EXPECT_TRUE(waiting) << "the import never waited for more input";
+    ::kill(child, signal);
+    // Time for the signal to act, were it not ignored.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (waiting) {
+      try {
+        WriteAll(in[1], "BAKER\r\n");
+      } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << error.what();
+      }
+    }
+    ::close(in[1]);
+    const std::string said = ReadAll(out[0]);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? std::string("killed by ") + ::strsignal(WTERMSIG(status)) : said);
+    EXPECT_EQ(said, "Imported 2 players\n");
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("ADAMS", 211) + Record("BAKER", 211));
   }
 }
 

@@ -1,6 +1,6 @@
 // Which program a menu's hand-over starts: the suite's own, from the running
 // program's folder, or one installed on PATH; never one lying in the data
-// folder.
+// folder or in a folder others may write.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -60,16 +60,23 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::filesystem::path(c.program).filename().string() + " key " + c.key);
-    TempDir dir, emptyBin;
-    for (const std::string& name : kHandOverNames) PlantProgram(dir / name);
-    // The empty entries and the relative ones all lead to the data folder;
-    // the one absolute folder holds nothing.
-    const std::string path = ":.:./:bin::" + emptyBin.Path().string() + ":";
+    TempDir dir, emptyBin, sharedBin;
+    for (const std::string& name : kHandOverNames) {
+      PlantProgram(dir / name);
+      PlantProgram(sharedBin / name);
+    }
+    ASSERT_EQ(::chmod(sharedBin.Path().c_str(), 0777), 0);
+    // The empty entries and the relative ones all lead to the data folder, as
+    // do its absolute names; anyone may write the shared folder; the one
+    // folder left holds nothing.
+    const std::string path = ":.:./:bin::" + dir.Path().string() + ":" + (dir / ".").string() + ":" +
+                             sharedBin.Path().string() + ":" + emptyBin.Path().string() + ":";
     PtySession s(PtyOptions{.program = c.program, .workDir = dir.Path(), .env = {{"PATH", path}}});
     ASSERT_TRUE(ReachMenu(s, c.menuTitle));
     s.Send(c.key);
     ASSERT_TRUE(s.WaitForRow(c.row, c.shown));
     EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
+    EXPECT_EQ(ProgramsThatRan(sharedBin.Path()), std::vector<std::string>{});
   }
 }
 

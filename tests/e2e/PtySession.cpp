@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -439,6 +440,22 @@ termios PtySession::TtyModes() const {
 
 double PtySession::CpuSeconds() const {
   if (status_.kind != ExitStatus::Kind::Running) return cpuAtExit_;
+  // The scheduler's own count, in nanoseconds, for each of the program's
+  // threads: exact, where /proc/PID/stat counts whole clock ticks.
+  std::error_code error;
+  unsigned long long nanoseconds = 0;
+  bool counted = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long onCpu = 0;
+    if (!(schedstat >> onCpu)) {
+      counted = false;
+      break;
+    }
+    nanoseconds += onCpu;
+    counted = true;
+  }
+  if (counted) return static_cast<double>(nanoseconds) / 1e9;
   std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // The command name in parentheses may hold blanks; the fields after it

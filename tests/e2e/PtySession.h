@@ -209,7 +209,8 @@ class PtySession {
   // The modes the terminal had before the program started.
   const termios& InitialTtyModes() const { return initialModes_; }
 
-  // User plus system CPU time the program has used so far.
+  // User plus system CPU time the program has used so far, to the
+  // nanosecond where the scheduler's count of each thread can be read.
   double CpuSeconds() const;
 
  private:

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -146,16 +147,27 @@ TEST_F(RosterProgramE2E, SmallTerminalShowsNoticeAndKeepsScreen) {
   ASSERT_TRUE(session->WaitForRow(12, "Thank you for using Clubdex"));
 }
 
+// The menu waits for a key or the next second of its clock, which costs a
+// few bytes and well under half a percent of a core (about 0.02% here). The
+// CPU time is the program's own as the scheduler counts it, which other work
+// on the machine does not add to; the bound leaves a loaded machine's slower
+// wake-ups a hundred times that and still fails a busy loop, which gets a
+// good part of a core even then.
 TEST_F(RosterProgramE2E, IdleMenuCostsAlmostNothing) {
   StartAtMenu();
+  // The whole menu drawn, and then nothing for a while but the clock.
+  ASSERT_TRUE(session->WaitForRow(19, "Written for the team manager"));
   ASSERT_TRUE(session->Settle(std::chrono::milliseconds(200)));
-  double cpuBefore = session->CpuSeconds();
-  std::size_t bytesBefore = session->BytesReceived();
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuBefore = session->CpuSeconds();
+  const std::size_t bytesBefore = session->BytesReceived();
   session->PumpFor(std::chrono::seconds(3));
-  double cpu = session->CpuSeconds() - cpuBefore;
-  std::size_t bytes = session->BytesReceived() - bytesBefore;
-  EXPECT_LT(cpu, 0.015 * 3);  // well under half a percent of a core is the aim
-  EXPECT_LT(bytes, 64u * 3);
+  const double cpu = session->CpuSeconds() - cpuBefore;
+  const std::size_t bytes = session->BytesReceived() - bytesBefore;
+  // A loaded machine may stretch the three seconds.
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(cpu, 0.02 * seconds) << "in " << seconds << " s";
+  EXPECT_LT(bytes, 64u * (static_cast<std::size_t>(seconds) + 1)) << "in " << seconds << " s";
   EXPECT_GT(bytes, 0u);  // the clock runs
 }
 

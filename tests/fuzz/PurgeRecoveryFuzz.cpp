@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "Digest.h"
 #include "Failure.h"
 #include "FuzzSupport.h"
 #include "PurgeJournal.h"
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool logExisted = (layout & 2) != 0;
   if (logExisted || (layout & 4)) WriteBytes(folder / kDeletedFile, (logExisted ? logBefore : "") + appended);
   if (layout & 8) WriteBytes(folder / kPurgeBackupFile, oldData);
-  if (layout & 16) std::filesystem::rename(folder / kPurgeWorkFile, folder / kRosterDataFile);
+  std::error_code noWorkFile;
+  if (layout & 16) std::filesystem::rename(folder / kPurgeWorkFile, folder / kRosterDataFile, noWorkFile);
   std::string journal;
   if (layout & 32) {
     journal = input.Next();
@@ -103,8 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          .log = folder / kDeletedFile};
   try {
     RecoverInterruptedPurge(files);
-  } catch (const Failure&) {
-    Require(Read(folder) == before, "a refused recovery changed the folder");
+  } catch (const Failure& failure) {
+    Require(Read(folder) == before, std::string("a refused recovery changed the folder: ") + failure.what() + " " +
+                                        failure.Subject() + ": " + failure.Reason());
     return 0;
   }
   const Folder after = Read(folder);
