@@ -340,7 +340,8 @@ TEST_F(CommentFormTest, EditedRecordIsNoDuplicateOfItself) {
     HeadlessTerminal run;
     StartEntryIn(caseDir, before, run);
     TypeLine(run, "");
-    TypeLine(run, Cp437(U"müller, jonas"));  // opens the stored record
+    TypeLine(run, Cp437(U"müller, jonas"));  // opens the stored record on line 2
+    run.TypeKeys(kUp);
     run.TypeKeys(kUp);
     run.TypeKeys(kUp);
     TypeLine(run, Cp437(c.typed));
