@@ -406,7 +406,9 @@ TEST_F(CommentFormTest, ReopenedRecordIsTypedIntoAfterItsLastWrittenLine) {
     TypeLine(opened, "smith");
     RunProgram(opened);
     EXPECT_NE(TrimmedRow(opened.Presented(), 22).find(c.message), std::string::npos);
-    if (c.message.empty()) EXPECT_EQ(TrimmedRow(opened.Presented(), 22), "");
+    if (c.message.empty()) {
+      EXPECT_EQ(TrimmedRow(opened.Presented(), 22), "");
+    }
 
     HeadlessTerminal run;
     StartEntry(run);
