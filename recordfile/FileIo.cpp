@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <cstdio>
+
 
 namespace clubdex {
 
@@ -31,20 +29,6 @@ int FileIo::Rename(const char* from, const char* to) { return ::rename(from, to)
 int FileIo::Unlink(const char* path) { return ::unlink(path); }
 
 int FileIo::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
-
-ssize_t FileIo::CopyRange(int in, int out, size_t length) {
-  ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, length, 0);
-  if (copied >= 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
-    return copied;
-  }
-  std::array<char, 1 << 16> block;
-  ssize_t got = ::read(in, block.data(), std::min(length, block.size()));
-  if (got <= 0) return got;
-  ssize_t put = ::write(out, block.data(), static_cast<size_t>(got));
-  // What could not be written is read again next time.
-  if (put >= 0 && put < got) ::lseek(in, put - got, SEEK_CUR);
-  return put;
-}
 
 FileIo& FileIo::System() {
   static FileIo system;

@@ -22,9 +22,6 @@ class FileIo {
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
   virtual int Truncate(int fd, off_t length);  // ftruncate
-  // copy_file_range from in's offset to out's, moving both; falls back to
-  // reading and writing where the file system cannot copy.
-  virtual ssize_t CopyRange(int in, int out, size_t length);
 
   // The plain system calls.
   static FileIo& System();

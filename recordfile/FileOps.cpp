@@ -25,18 +25,7 @@ SequentialWriter::SequentialWriter(const std::filesystem::path& path, Mode mode,
     : io_(io), path_(path) {
   if (mode == Mode::CreateNew) RemoveIfPresent(path, io_);
   const mode_t made = permissions.value_or(NewKeptFileMode(path.parent_path()));
-  if (mode == Mode::Append) {
-    try {
-      fd_ = OpenKeptFile(path, O_WRONLY, 0, io_);
-    } catch (const Failure& failure) {
-      if (failure.SystemError() != ENOENT) throw;
-    }
-  }
-  if (fd_ < 0) {
-    fd_ = OpenKeptFile(path, O_WRONLY | O_CREAT | O_EXCL, made, io_);
-    // The umask must not take from a file made for a group what the group needs.
-    ::fchmod(fd_, made);
-  }
+  fd_ = mode == Mode::CreateNew ? MakeKeptFile(path, O_WRONLY, made, io_) : OpenOrMakeKeptFile(path, O_WRONLY, made, io_);
   struct stat status {};
   if (::fstat(fd_, &status) != 0) RaiseFromErrno(path_);
   startSize_ = status.st_size;

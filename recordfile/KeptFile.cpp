@@ -83,6 +83,22 @@ int OpenKeptFile(const std::filesystem::path& path, int flags, mode_t mode, File
   return fd;
 }
 
+int OpenOrMakeKeptFile(const std::filesystem::path& path, int flags, mode_t mode, FileIo& io) {
+  try {
+    return OpenKeptFile(path, flags, 0, io);
+  } catch (const Failure& failure) {
+    if (failure.SystemError() != ENOENT) throw;
+  }
+  return MakeKeptFile(path, flags, mode, io);
+}
+
+int MakeKeptFile(const std::filesystem::path& path, int flags, mode_t mode, FileIo& io) {
+  const int fd = OpenKeptFile(path, flags | O_CREAT | O_EXCL, mode, io);
+  // The umask must not take from a file made for a group what the group needs.
+  ::fchmod(fd, mode);
+  return fd;
+}
+
 mode_t NewKeptFileMode(const std::filesystem::path& folder) {
   struct stat status {};
   const std::filesystem::path shown = folder.empty() ? std::filesystem::path(".") : folder;

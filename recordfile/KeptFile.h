@@ -33,6 +33,12 @@ class NotARegularFile : public Failure {
 // failed call is raised as a Failure naming the file.
 int OpenKeptFile(const std::filesystem::path& path, int flags, mode_t mode, FileIo& io = FileIo::System());
 
+// Makes a new kept file with mode, whatever the umask (O_EXCL: never
+// through a link); flags without O_CREAT.
+int MakeKeptFile(const std::filesystem::path& path, int flags, mode_t mode, FileIo& io = FileIo::System());
+// Opens a kept file, or makes it as MakeKeptFile does where there is none.
+int OpenOrMakeKeptFile(const std::filesystem::path& path, int flags, mode_t mode, FileIo& io = FileIo::System());
+
 // Raises a Failure for the first symbolic link on the way to path (path
 // itself, and the links it leads through) owned by another user.
 void RefuseForeignLinks(const std::filesystem::path& path);

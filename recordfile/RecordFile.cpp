@@ -41,15 +41,7 @@ RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Open() {
   Close();
-  try {
-    fd_ = OpenKeptFile(path_, O_RDWR, 0, io_);
-  } catch (const Failure& failure) {
-    if (failure.SystemError() != ENOENT) throw;
-    // Made as the team's other files are, whatever the umask.
-    const mode_t mode = NewKeptFileMode(path_.parent_path());
-    fd_ = OpenKeptFile(path_, O_RDWR | O_CREAT | O_EXCL, mode, io_);
-    ::fchmod(fd_, mode);
-  }
+  fd_ = OpenOrMakeKeptFile(path_, O_RDWR, NewKeptFileMode(path_.parent_path()), io_);
 }
 
 bool RecordFile::OpenIfPresent() {

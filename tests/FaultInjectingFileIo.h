@@ -64,9 +64,6 @@ class FaultInjectingFileIo : public FileIo {
   int Truncate(int fd, off_t length) override {
     return Step("ftruncate", PathOf(fd)) ? FileIo::Truncate(fd, length) : -1;
   }
-  ssize_t CopyRange(int in, int out, size_t length) override {
-    return Step("copy", PathOf(out)) ? FileIo::CopyRange(in, out, length) : -1;
-  }
 
  private:
   std::string PathOf(int fd) const {
