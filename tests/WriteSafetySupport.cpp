@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
@@ -154,7 +155,30 @@ FatImage::~FatImage() {
   if (Mounted()) std::system(("fusermount -u " + mounted_.string()).c_str());
 }
 
+namespace {
+
+// FUSE closes a file in the background: a name removed just after its
+// close can be parked as ".fuse_hidden..." until the close reaches the
+// file system, which then removes it. A snapshot waits for that; a hidden
+// file that stays is shown.
+bool HoldsAHiddenFuseFile(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".fuse_hidden")) return true;
+  }
+  return false;
+}
+
+void WaitForFuseToForgetRemovedFiles(const std::filesystem::path& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (HoldsAHiddenFuseFile(folder) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
 Files Snapshot(const std::filesystem::path& folder) {
+  WaitForFuseToForgetRemovedFiles(folder);
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -169,6 +193,9 @@ Files Snapshot(const std::filesystem::path& folder) {
 }
 
 Files SnapshotAfterRestart(const std::filesystem::path& folder) {
+  // On FUSE a call of the killed process can still be served after its
+  // death; a listing of our own queues behind it.
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) (void)entry;
   for (const RecordFileParams& params : {RosterFileParams(), CommentsFileParams()}) {
     KeyedRecordFile records(folder, params);
     if (!records.Lock()) ADD_FAILURE() << "a killed command still holds " << params.fileName;
