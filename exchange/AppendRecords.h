@@ -24,13 +24,19 @@ struct ExchangeSource {
 };
 
 // Adds the records read from source to the data file, all at once, or, if
-// any problem was found there or any record's name is already in the data
-// file or they would not all fit, lists every problem on err and writes
-// nothing. The records stream through: the new file is written as they
-// come (ImportWorkPathFor) and renamed over the old one at the end. On
-// success says "<done> N <records>" on out.
+// any problem was found there or they would not all fit, lists every
+// problem on err and writes nothing. A record whose name the data file
+// holds is a problem, left out or merged into the stored one, as existing
+// says; each field an update changes is listed on err. The records stream
+// through: the new file is written as they come (ImportWorkPathFor) and
+// renamed over the old one at the end. On success says "<done> N
+// <records>" on out, and how many were already there.
 int AppendToDataFile(const ExchangeFormat& format, const std::filesystem::path& directory, ExchangeSource source,
-                     std::string_view done, std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
+                     std::string_view done, ExistingRecords existing, std::ostream& out, std::ostream& err,
+                     FileIo& io = FileIo::System());
+
+// Lists lines on err in the order of the file's lines they are about.
+void SayInLineOrder(std::vector<ExchangeProblem>& lines, std::ostream& err);
 
 // Takes the data file's lock, puts right what a cut-short import or purge
 // left, opens the data file if it is there (exists) and checks it may be

@@ -11,10 +11,12 @@ constexpr ModeOption kImportOptions[] = {
     {"--encoding", "NAME", "read FILE as NAME (e.g. WINDOWS-1252); else UTF-8, or UTF-16 with its mark"},
     {"--skip-unknown-columns", "", "leave out the columns not listed below, naming them"},
     {"--transliterate", "", "store a letter outside the code page as the nearest (r for \xC5\x99), naming each"},
+    {"--skip-existing", "", "leave a record whose name is already stored as it is"},
+    {"--update", "", "put a stored record's non-empty cells in its fields, naming each change"},
 };
 
 // The import's options as given; false, said on err, for a separator that
-// is not one character.
+// is not one character or for options that contradict each other.
 bool ReadImportOptions(const GivenOptions& given, CsvOptions& options, std::ostream& err) {
   if (auto separator = given.find("--separator"); separator != given.end()) {
     if (separator->second == "tab") {
@@ -29,6 +31,12 @@ bool ReadImportOptions(const GivenOptions& given, CsvOptions& options, std::ostr
   if (auto encoding = given.find("--encoding"); encoding != given.end()) options.encoding = encoding->second;
   options.skipUnknownColumns = given.contains("--skip-unknown-columns");
   options.transliterate = given.contains("--transliterate");
+  if (given.contains("--skip-existing") && given.contains("--update")) {
+    err << "--skip-existing and --update cannot be given together\n";
+    return false;
+  }
+  if (given.contains("--skip-existing")) options.existing = ExistingRecords::Skip;
+  if (given.contains("--update")) options.existing = ExistingRecords::Update;
   return true;
 }
 

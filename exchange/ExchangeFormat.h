@@ -30,6 +30,9 @@ struct ExchangeFormat {
   // holds the data file: as a usage line does, it tells which command of a
   // script was turned away.
   std::string program;
+  // Where a record already is, as an import's summary says it: "on the
+  // roster".
+  std::string whereKept;
 };
 
 }  // namespace clubdex

@@ -66,12 +66,13 @@ class SourceFile {
 
 template <typename MakeReader>
 int AddRecordsFrom(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
-                   MakeReader makeReader, std::string_view done, std::ostream& out, std::ostream& err, FileIo& io) {
+                   MakeReader makeReader, std::string_view done, ExistingRecords existing, std::ostream& out,
+                   std::ostream& err, FileIo& io) {
   SourceFile file(source);
   if (!file.Opened(err)) return 1;
   ExchangeSource from{std::string(source), makeReader,
                       [&](ExchangeReader& reader) { return file.ReadInto(reader, err); }};
-  return AppendToDataFile(format, directory, std::move(from), done, out, err, io);
+  return AppendToDataFile(format, directory, std::move(from), done, existing, out, err, io);
 }
 
 }  // namespace
@@ -92,18 +93,15 @@ int ImportCsvWith(const ExchangeFormat& format, const std::filesystem::path& dir
                     std::vector<ExchangeProblem>& problems) {
     return CsvReader(f, label, std::move(sink), problems, options, notes);
   };
-  const int status = AddRecordsFrom(format, directory, source, reader, "Imported", out, err, io);
-  if (status == 0) {
-    std::stable_sort(notes.begin(), notes.end(),
-                     [](const ExchangeProblem& a, const ExchangeProblem& b) { return a.line < b.line; });
-    for (const ExchangeProblem& note : notes) err << note.text << "\n";
-  }
+  const int status = AddRecordsFrom(format, directory, source, reader, "Imported", options.existing, out, err, io);
+  if (status == 0) SayInLineOrder(notes, err);
   return status;
 }
 
 int RestoreDeleted(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
                    std::ostream& out, std::ostream& err, FileIo& io) {
-  return AddRecordsFrom(format, directory, source, DeletedLinesReader, "Restored", out, err, io);
+  return AddRecordsFrom(format, directory, source, DeletedLinesReader, "Restored", ExistingRecords::Refuse, out, err,
+                        io);
 }
 
 }  // namespace clubdex

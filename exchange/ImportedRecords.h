@@ -43,12 +43,20 @@ CsvLimits ReadingLimits(const ExchangeFormat& format);
 // The text of a problem of the file label.
 std::string ProblemText(std::string_view label, int line, std::string_view column, std::string_view what);
 
+// What an import does with a record whose name the data file holds.
+enum class ExistingRecords {
+  Refuse,  // the whole import is refused, naming each
+  Skip,    // the stored record is left as it is
+  Update,  // the record's non-empty fields replace the stored ones; the mark stays
+};
+
 // How a CSV is read beyond what its own bytes tell.
 struct CsvOptions {
   char separator = '\0';           // '\0': comma, semicolon or tab, as the header splits
   std::string encoding;            // empty: UTF-8, or UTF-16 after its byte order mark
   bool skipUnknownColumns = false;
   bool transliterate = false;      // letters outside the code page as the nearest
+  ExistingRecords existing = ExistingRecords::Refuse;
 };
 
 // "PlayerName (Player Name), StreetAdd (Street Address), ...".

@@ -60,6 +60,17 @@ std::vector<WriteOperation> Operations() {
          WriteFileBytes(dir / "in.csv", kPlayersCsv);
        },
        Exchange(ImportCsv, players, "in.csv")},
+      {"import updating stored players",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / "in.csv", "PlayerName,StreetAdd\r\nNEWMAN,9 Ash\r\nJONES,4 Elm\r\n");
+       },
+       [=](const std::filesystem::path& dir, FileIo& io) {
+         std::ostringstream out, err;
+         CsvOptions options;
+         options.existing = ExistingRecords::Update;
+         ImportCsvWith(players, dir, (dir / "in.csv").string(), options, out, err, io);
+       }},
       {"import into a folder without a data file",
        [=](const std::filesystem::path& dir) { WriteFileBytes(dir / "in.csv", kPlayersCsv); },
        Exchange(ImportCsv, players, "in.csv")},

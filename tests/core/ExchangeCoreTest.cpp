@@ -24,7 +24,8 @@ ExchangeFormat NotesFormat() {
                        .closeAllBeforeOpen = false},
       {{"Name", 0, 25, ColumnKind::Name, {}}, {"Note", 25, 10, ColumnKind::Text, {"Remark"}}},
       "notes",
-      "Notes"};
+      "Notes",
+      "in Notes.Dat"};
 }
 
 std::string Note(const std::string& name, const std::string& note) {
