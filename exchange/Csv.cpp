@@ -132,29 +132,78 @@ void CsvStream::NoteFault(std::string what) {
 
 // The text is fed to the parser a line at a time so that each row knows the
 // line it starts on; a row may run over several lines inside quotes.
-// A line that starts a row and holds no double quote is the whole row, its
-// fields lying between the separators: taken apart here with memchr, since
-// libcsv walks every byte through its state machine and most lines of a
-// spreadsheet are of this kind. libcsv reads every line with a quote.
+// A line that starts a row and is the whole row, each quoted field opening
+// at the field's start and closing just before a separator or the line's
+// end, is taken apart here with memchr, since libcsv walks every byte
+// through its state machine and a spreadsheet's lines are all of this kind
+// ("SMITH, JOE" quoted included). libcsv reads every other line: a quote out
+// of place, or a quoted field going on past the line's end.
 bool CsvStream::SplitPlainLine(std::string_view line) {
-  if (!options_.splitPlainLines || inRecord_ || std::memchr(line.data(), '"', line.size()) != nullptr) return false;
+  if (!options_.splitPlainLines || inRecord_) return false;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.empty()) return true;
+  if (!FindFields(line)) return false;
   row_.line = line_;
   fields_ = 0;
-  for (;;) {
-    const void* separator = std::memchr(line.data(), separator_, line.size());
-    if (separator == nullptr) break;
-    const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(separator) - line.data());
-    TakeField(line.substr(0, length));
+  for (const FieldSpan& span : spans_) {
+    const std::string_view bytes = line.substr(span.start, span.length);
+    TakeField(span.doubledQuotes ? WithoutDoubledQuotes(bytes) : bytes);
     if (stopped_) break;
-    line.remove_prefix(length + 1);
   }
-  if (!stopped_) TakeField(line);
   if (!stopped_) EndRow();
   RethrowFailure();
   TellStop();
   return true;
+}
+
+// Notes where each field's bytes lie in line (the quotes around a quoted
+// one left out); false for a line libcsv must read.
+bool CsvStream::FindFields(std::string_view line) {
+  spans_.clear();
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
+  std::size_t at = 0;
+  for (;;) {
+    FieldSpan span{};
+    std::size_t next;  // the byte after the field
+    if (at < size && line[at] == '"') {
+      span.start = at + 1;
+      std::size_t from = at + 1;
+      for (;;) {
+        const void* quote = std::memchr(begin + from, '"', size - from);
+        if (quote == nullptr) return false;
+        const std::size_t closing = static_cast<std::size_t>(static_cast<const char*>(quote) - begin);
+        if (closing + 1 < size && line[closing + 1] == '"') {
+          span.doubledQuotes = true;
+          from = closing + 2;
+          continue;
+        }
+        span.length = closing - span.start;
+        next = closing + 1;
+        break;
+      }
+      if (next < size && line[next] != separator_) return false;
+    } else {
+      const void* separator = std::memchr(begin + at, separator_, size - at);
+      next = separator == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(separator) - begin);
+      span.start = at;
+      span.length = next - at;
+      if (std::memchr(begin + at, '"', span.length) != nullptr) return false;
+    }
+    spans_.push_back(span);
+    if (next == size) return true;
+    at = next + 1;
+  }
+}
+
+// A quoted field's bytes with each "" as the " it stands for.
+std::string_view CsvStream::WithoutDoubledQuotes(std::string_view bytes) {
+  unquoted_.clear();
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    unquoted_.push_back(bytes[at]);
+    if (bytes[at] == '"') ++at;
+  }
+  return unquoted_;
 }
 
 void CsvStream::FeedLine(std::string_view line) {

@@ -89,6 +89,8 @@ class CsvStream {
   void ParseLinePart(std::string_view bytes);
   bool Parse(std::string_view bytes);
   bool SplitPlainLine(std::string_view line);
+  bool FindFields(std::string_view line);
+  std::string_view WithoutDoubledQuotes(std::string_view bytes);
   void StartParser();
   void NoteFault(std::string what);
   void StopAtLongField();
@@ -101,6 +103,14 @@ class CsvStream {
   char separator_ = ',';
   ::csv_parser* parser_ = nullptr;
   CsvRow row_;
+  // Where the fields of a line split here lie in it.
+  struct FieldSpan {
+    std::size_t start;
+    std::size_t length;
+    bool doubledQuotes;
+  };
+  std::vector<FieldSpan> spans_;
+  std::string unquoted_;
   std::size_t fields_ = 0;
   std::string pendingLine_;  // the start of a line the last piece cut
   bool streaming_ = false;   // the current line goes to libcsv as it comes

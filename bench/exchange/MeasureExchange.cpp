@@ -71,36 +71,62 @@ std::string RandomText(std::mt19937& random, int shortest, int longest) {
   return text.empty() ? "x" : text;
 }
 
-std::vector<std::string> DistinctNames(std::mt19937& random) {
+// Names as one word, or as people's names are written, "SURNAME, FIRST",
+// which a CSV must quote.
+std::vector<std::string> DistinctNames(std::mt19937& random, bool withComma) {
   std::uniform_int_distribution<int> letter('A', 'Z');
   std::uniform_int_distribution<int> length(8, 20);
+  std::uniform_int_distribution<int> surname(4, 12);
+  std::uniform_int_distribution<int> first(3, 8);
   std::unordered_set<std::string> seen;
   std::vector<std::string> names;
+  auto word = [&](int letters) {
+    std::string text;
+    for (int i = letters; i > 0; --i) text.push_back(static_cast<char>(letter(random)));
+    return text;
+  };
   while (static_cast<int>(names.size()) < kRecords) {
-    std::string name;
-    for (int i = length(random); i > 0; --i) name.push_back(static_cast<char>(letter(random)));
+    const std::string name = withComma ? word(surname(random)) + ", " + word(first(random)) : word(length(random));
     if (seen.insert(name).second) names.push_back(name);
   }
   return names;
 }
 
-void WritePlayersCsv(const fs::path& file, std::mt19937& random) {
+// A field as a CSV writes it: quoted when it holds a comma.
+std::string Field(const std::string& text) {
+  return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+// Free text; with commas, a comma after about one word in six, as notes are
+// written.
+std::string Sentence(std::mt19937& random, int shortest, int longest, bool withCommas) {
+  std::string text = RandomText(random, shortest, withCommas ? longest - 8 : longest);
+  if (!withCommas) return text;
+  std::uniform_int_distribution<int> comma(0, 5);
+  for (std::size_t at = text.find(' '); at != std::string::npos && text.size() < static_cast<std::size_t>(longest);
+       at = text.find(' ', at + 2)) {
+    if (comma(random) == 0) text.insert(at, ",");
+  }
+  return text;
+}
+
+void WritePlayersCsv(const fs::path& file, std::mt19937& random, bool realNames) {
   std::ofstream out(file, std::ios::binary);
   out << "PlayerName,StreetAdd,CityStateZip,HomePhone,PlayerAgeHgtWgt,EmergencyName,EmergencyPhone,"
          "PositionsCanPlay,DateSignedUp,PassedPhysicalDate,PhysicalRestrictions,Marked\r\n";
-  for (const std::string& name : DistinctNames(random)) {
-    out << name << "," << RandomText(random, 8, 25) << "," << RandomText(random, 10, 25) << ",217-555-0148,"
+  for (const std::string& name : DistinctNames(random, realNames)) {
+    out << Field(name) << "," << RandomText(random, 8, 25) << "," << RandomText(random, 10, 25) << ",217-555-0148,"
         << "11 4ft9 78lb," << RandomText(random, 6, 25) << ",217-555-0190," << RandomText(random, 5, 20)
         << ",03/02/26,02/20/26," << RandomText(random, 1, 30) << ",\r\n";
   }
 }
 
-void WriteCommentsCsv(const fs::path& file, std::mt19937& random) {
+void WriteCommentsCsv(const fs::path& file, std::mt19937& random, bool realNames) {
   std::ofstream out(file, std::ios::binary);
   out << "PlayerName,Date,Line1,Line2,Line3,Line4,Line5,Line6,Line7,Line8,Line9,Line10,Line11,Line12,Line13\r\n";
-  for (const std::string& name : DistinctNames(random)) {
-    out << name << ",12/13/26";
-    for (int line = 0; line < 13; ++line) out << "," << RandomText(random, 20, 70);
+  for (const std::string& name : DistinctNames(random, realNames)) {
+    out << Field(name) << ",12/13/26";
+    for (int line = 0; line < 13; ++line) out << "," << Field(Sentence(random, 20, 70, realNames));
     out << "\r\n";
   }
 }
@@ -126,6 +152,57 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The four commands against sqlite3's, on one data set, in paired runs.
+std::vector<Comparison> Measure(const fs::path& bin, const fs::path& work, bool realNames, int runs) {
+  const std::string roster = (bin / "ClubdexM").string();
+  const std::string comments = (bin / "ClubdexC").string();
+  std::mt19937 random(20261213);
+  WritePlayersCsv(work / "players.csv", random, realNames);
+  WriteCommentsCsv(work / "comments.csv", random, realNames);
+  const fs::path full = work / "full";
+  fs::create_directory(full);
+  RunCommand({roster, "--import", (work / "players.csv").string()}, full);
+  RunCommand({comments, "--import", (work / "comments.csv").string()}, full);
+  RunCommand({"sqlite3", "full.db", kPlayersTable, ".import --csv --skip 1 ../players.csv players"}, full);
+  RunCommand({"sqlite3", "full.db", kCommentsTable, ".import --csv --skip 1 ../comments.csv comments"}, full);
+
+  const std::string data = realNames ? ", names \"SURNAME, FIRST\"" : "";
+  std::vector<Comparison> table{
+      {"`ClubdexM --export -`" + data, "`select ... order by PlayerName` (CSV)", {}, {}},
+      {"`ClubdexM --import` into an empty folder" + data, "`.import --csv` into a table with an index", {}, {}},
+      {"`ClubdexC --export -`" + data, "`select ... order by PlayerName` (CSV)", {}, {}},
+      {"`ClubdexC --import` into an empty folder" + data, "`.import --csv` into a table with an index", {}, {}},
+  };
+  auto keepPeak = [](Comparison& row, const Run& run) { row.peak = std::max(row.peak, run.peakKilobytes); };
+  for (int run = 0; run < runs; ++run) {
+    keepPeak(table[0], RunCommand({roster, "--export", "-"}, full));
+    table[0].ours.push_back(RunCommand({roster, "--export", "-"}, full).seconds);
+    table[0].theirs.push_back(
+        RunCommand({"sqlite3", "-csv", "-header", "full.db", "select * from players order by PlayerName"}, full)
+            .seconds);
+    table[2].ours.push_back(RunCommand({comments, "--export", "-"}, full).seconds);
+    keepPeak(table[2], RunCommand({comments, "--export", "-"}, full));
+    table[2].theirs.push_back(
+        RunCommand({"sqlite3", "-csv", "-header", "full.db", "select * from comments order by PlayerName"}, full)
+            .seconds);
+    for (int program = 0; program < 2; ++program) {
+      const fs::path empty = work / ("empty" + std::to_string(run) + "-" + std::to_string(program));
+      fs::create_directory(empty);
+      Comparison& row = table[program == 0 ? 1 : 3];
+      const std::string csv = (work / (program == 0 ? "players.csv" : "comments.csv")).string();
+      Run ours = RunCommand({program == 0 ? roster : comments, "--import", csv}, empty);
+      row.ours.push_back(ours.seconds);
+      keepPeak(row, ours);
+      const std::string import = std::string(".import --csv --skip 1 ") + csv + (program == 0 ? " players" : " comments");
+      row.theirs.push_back(
+          RunCommand({"sqlite3", "new.db", program == 0 ? kPlayersTable : kCommentsTable, import}, empty).seconds);
+      fs::remove_all(empty);
+    }
+  }
+  fs::remove_all(full);
+  return table;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,53 +212,12 @@ int main(int argc, char** argv) {
   }
   const fs::path bin = fs::absolute(argv[1]);
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-  const std::string roster = (bin / "ClubdexM").string();
-  const std::string comments = (bin / "ClubdexC").string();
   char pattern[] = "/tmp/clubdex-exchange-XXXXXX";
   const fs::path work = ::mkdtemp(pattern);
-  std::mt19937 random(20261213);
-  WritePlayersCsv(work / "players.csv", random);
-  WriteCommentsCsv(work / "comments.csv", random);
-  const fs::path full = work / "full";
-  fs::create_directory(full);
-  RunCommand({roster, "--import", (work / "players.csv").string()}, full);
-  RunCommand({comments, "--import", (work / "comments.csv").string()}, full);
-  RunCommand({"sqlite3", "full.db", kPlayersTable, ".import --csv --skip 1 ../players.csv players"}, full);
-  RunCommand({"sqlite3", "full.db", kCommentsTable, ".import --csv --skip 1 ../comments.csv comments"}, full);
-  
-
-  std::vector<Comparison> table{
-      {"`ClubdexM --export -`", "`select ... order by PlayerName` (CSV)", {}, {}},
-      {"`ClubdexM --import` into an empty folder", "`.import --csv` into a table with an index", {}, {}},
-      {"`ClubdexC --export -`", "`select ... order by PlayerName` (CSV)", {}, {}},
-      {"`ClubdexC --import` into an empty folder", "`.import --csv` into a table with an index", {}, {}},
-  };
-  auto keepPeak = [](Comparison& row, const Run& run) { row.peak = std::max(row.peak, run.peakKilobytes); };
+  std::vector<Comparison> table;
   try {
-    for (int run = 0; run < runs; ++run) {
-      keepPeak(table[0], RunCommand({roster, "--export", "-"}, full));
-      table[0].ours.push_back(RunCommand({roster, "--export", "-"}, full).seconds);
-      table[0].theirs.push_back(
-          RunCommand({"sqlite3", "-csv", "-header", "full.db", "select * from players order by PlayerName"}, full)
-              .seconds);
-      table[2].ours.push_back(RunCommand({comments, "--export", "-"}, full).seconds);
-      keepPeak(table[2], RunCommand({comments, "--export", "-"}, full));
-      table[2].theirs.push_back(
-          RunCommand({"sqlite3", "-csv", "-header", "full.db", "select * from comments order by PlayerName"}, full)
-              .seconds);
-      for (int program = 0; program < 2; ++program) {
-        const fs::path empty = work / ("empty" + std::to_string(run) + "-" + std::to_string(program));
-        fs::create_directory(empty);
-        Comparison& row = table[program == 0 ? 1 : 3];
-        const std::string csv = (work / (program == 0 ? "players.csv" : "comments.csv")).string();
-        Run ours = RunCommand({program == 0 ? roster : comments, "--import", csv}, empty);
-        row.ours.push_back(ours.seconds);
-        keepPeak(row, ours);
-        const std::string import = std::string(".import --csv --skip 1 ") + csv + (program == 0 ? " players" : " comments");
-        row.theirs.push_back(
-            RunCommand({"sqlite3", "new.db", program == 0 ? kPlayersTable : kCommentsTable, import}, empty).seconds);
-        fs::remove_all(empty);
-      }
+    for (bool realNames : {false, true}) {
+      for (Comparison& row : Measure(bin, work, realNames, runs)) table.push_back(std::move(row));
     }
   } catch (const std::exception& failure) {
     std::cerr << "measure_exchange: " << failure.what() << "\n";
