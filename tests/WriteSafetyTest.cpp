@@ -15,6 +15,8 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "CommentExchange.h"
@@ -98,6 +100,13 @@ std::vector<WriteOperation> Operations() {
   };
 }
 
+WriteOperation OperationNamed(std::string_view name) {
+  for (const WriteOperation& operation : Operations()) {
+    if (operation.name == name) return operation;
+  }
+  throw std::logic_error("no operation " + std::string(name));
+}
+
 class WriteSafetyTest : public ::testing::TestWithParam<WriteOperation> {};
 
 TEST_P(WriteSafetyTest, FailureAtEveryCallLeavesBeforeOrAfter) {
@@ -160,8 +169,7 @@ TEST(WriteOrderTest, EveryFileIsSyncedBeforeItIsNamedAndItsFolderAfter) {
 }
 
 TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
-  const WriteOperation purge = Operations()[5];
-  ASSERT_EQ(purge.name, "purge");
+  const WriteOperation purge = OperationNamed("purge");
   const Outcomes outcomes = CleanRun(purge);
   const std::vector<std::string>& log = outcomes.log;
   // The first such call from position from on.
@@ -183,8 +191,7 @@ TEST(WriteOrderTest, PurgeMakesItsJournalAndDeletedLinesDurableBeforeItsSwap) {
 }
 
 TEST(WriteOrderTest, AFirstPurgeMakesDeletedFileNameDurableBeforeItsSwap) {
-  const WriteOperation purge = Operations()[6];
-  ASSERT_EQ(purge.name, "first purge");
+  const WriteOperation purge = OperationNamed("first purge");
   const std::vector<std::string> log = CleanRun(purge).log;
   const auto made = std::find_if(log.begin(), log.end(), [](const std::string& call) {
     return call.starts_with("open ") && call.ends_with(std::string("/") + kDeletedFile);
