@@ -7,7 +7,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "CodePageLetters.h"
 #include "CommandSignals.h"
 #include "Cp437.h"
 #include "Failure.h"
@@ -20,16 +19,10 @@ namespace clubdex {
 
 namespace {
 
-// A record's name as a look-up tells names apart: small letters beyond
-// ASCII as their capitals, so that a MÜLLER imported beside a MüLLER stored
-// before the code page's capitals were used is the same player.
-std::string KeyOf(std::string_view record) {
-  std::string key(record.substr(0, kKeyLength));
-  for (char& code : key) {
-    if (static_cast<unsigned char>(code) >= 0x80) code = UpperCaseLetters(std::string(1, code)).front();
-  }
-  return key;
-}
+// A record's name as the forms tell names apart (SameName), so that a
+// MÜLLER or NUÑEZ imported beside a MüLLER or NúÑEZ stored before the code
+// page's capitals were used is the same player.
+std::string KeyOf(std::string_view record) { return NameIdentity(record.substr(0, kKeyLength)); }
 
 std::unordered_set<std::string> KeysInFile(const RecordFile& file, std::int64_t count) {
   std::unordered_set<std::string> keys;
