@@ -32,10 +32,14 @@ struct NameWeight {
 };
 NameWeight NameWeightOf(unsigned char code);
 
-// Puts a name in capitals: a-z become A-Z, and each letter of the code page
+// Puts a name in capitals: a-z become A-Z, each letter of the code page
 // that has a capital in it becomes that capital (ü Ü, é É, ä Ä, å Å, æ Æ,
-// ö Ö, ç Ç, ñ Ñ, σ Σ, φ Φ). Letters without a capital in the code page (á í
-// ó ú â ê ë è ï î ì ô ò û ù ÿ ß) and all other codes stay as they are.
+// ö Ö, ç Ç, ñ Ñ, σ Σ, φ Φ), and each letter without one its plain capital
+// (á à â A, ê ë è E, í ï î ì I, ó ô ò O, ú û ù U, ÿ Y, ƒ F): núñez, sofía
+// becomes NUÑEZ, SOFIA. ß, whose capital is two letters, and all other
+// codes stay as they are.
 std::string UpperCaseLetters(std::string text);
+// The same for one code.
+unsigned char CapitalOf(unsigned char code);
 
 }  // namespace clubdex

@@ -30,12 +30,13 @@ constexpr RecordBrowser::Texts kTexts{
     // After the nine characters of the date on row 4, which stays readable
     // beside it.
     .numberColumn = 2 + kCommentDateField.width,
+    .notFound = " has no comments - the nearest name is shown",
 };
 
 class CommentViewer : public RecordBrowser {
  public:
   explicit CommentViewer(CommentsState& state)
-      : RecordBrowser(state.console, state.records, kTexts, kFindFields),
+      : RecordBrowser(state, kTexts, kFindFields),
         state_(state),
         record_(state.commentBuffer),
         texts_(state.texts) {}
@@ -47,12 +48,13 @@ class CommentViewer : public RecordBrowser {
                                                  "You MUST enter a Player Name or 1");
     texts_.nameText = name.value_or("");
     if (!name) return std::nullopt;
-    if (int found = records_.FindByName(PaddedName(texts_.nameText), record_)) return found;
-    if (texts_.nameText != "1") {
+    // "1" starts an empty file too, where E and P say that it is empty.
+    if (*name == "1") return 1;
+    if (records_.RecordCount() == 0) {
       ShowMessage(console_, "That Key Name was not Found");
       return std::nullopt;
     }
-    return 1;
+    return PositionOfName(*name);
   }
 
   // Reads the record of the index entry at position by its own record

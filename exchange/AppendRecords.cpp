@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CodePageLetters.h"
 #include "CommandSignals.h"
 #include "Cp437.h"
 #include "Failure.h"
@@ -21,16 +20,10 @@ namespace clubdex {
 
 namespace {
 
-// A record's name as a look-up tells names apart: small letters beyond
-// ASCII as their capitals, so that a MÜLLER imported beside a MüLLER stored
-// before the code page's capitals were used is the same player.
-std::string KeyOf(std::string_view record) {
-  std::string key(record.substr(0, kKeyLength));
-  for (char& code : key) {
-    if (static_cast<unsigned char>(code) >= 0x80) code = UpperCaseLetters(std::string(1, code)).front();
-  }
-  return key;
-}
+// A record's name as the forms tell names apart (SameName), so that a
+// MÜLLER or NUÑEZ imported beside a MüLLER or NúÑEZ stored before the code
+// page's capitals were used is the same player.
+std::string KeyOf(std::string_view record) { return NameIdentity(record.substr(0, kKeyLength)); }
 
 // Each stored record's number by its name.
 std::unordered_map<std::string, std::int64_t> RecordsByKey(const RecordFile& file, std::int64_t count) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Cp437.h"
+#include "NearestText.h"
 
 namespace clubdex {
 
@@ -42,44 +43,6 @@ std::string CodePointName(char32_t character) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
   return name;
-}
-
-// The letters of Latin Extended-A, U+0100 to U+017F, as their nearest code
-// page text: the plain letter, or the code page's own accent where it is
-// the same mark drawn another way (ő ö).
-constexpr const char* kLatinExtendedA[128] = {
-    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
-    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
-    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
-    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
-    "l", "L", "l", "N", "n", "N", "n", "N", "n", "'n", "N", "n", "O", "o", "O", "o",
-    "Ö", "ö", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
-    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
-    "Ü", "ü", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",
-};
-
-struct Nearest {
-  char32_t character;
-  const char* text;
-};
-
-// Latin-1 letters the code page lacks. A capital whose small letter the code
-// page has becomes that small letter: the form stores such a name the same
-// way, and it sorts and is found with its plain capital.
-constexpr Nearest kOtherLetters[] = {
-    {U'À', "à"}, {U'Á', "á"}, {U'Â', "â"}, {U'Ã', "A"}, {U'È', "è"}, {U'Ê', "ê"}, {U'Ë', "ë"},
-    {U'Ì', "ì"}, {U'Í', "í"}, {U'Î', "î"}, {U'Ï', "ï"}, {U'Ð', "D"}, {U'Ò', "ò"}, {U'Ó', "ó"},
-    {U'Ô', "ô"}, {U'Õ', "O"}, {U'Ø', "O"}, {U'Ù', "ù"}, {U'Ú', "ú"}, {U'Û', "û"}, {U'Ý', "Y"},
-    {U'Þ', "Th"}, {U'ã', "a"}, {U'ð', "d"}, {U'õ', "o"}, {U'ø', "o"}, {U'ý', "y"}, {U'þ', "th"},
-    {U'\u2013', "-"}, {U'\u2014', "-"}, {U'\u2018', "'"}, {U'\u2019', "'"}, {U'\u2026', "..."},
-};
-
-const char* NearestText(char32_t character) {
-  if (character >= 0x100 && character < 0x180) return kLatinExtendedA[character - 0x100];
-  for (const Nearest& nearest : kOtherLetters) {
-    if (nearest.character == character) return nearest.text;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -172,17 +135,14 @@ void Utf8ToCp437(std::string_view text, Cp437Text& result, Letters letters) {
       return;
     }
     std::optional<unsigned char> code = UnicodeToCp437(*character);
-    const char* nearest = code ? nullptr : NearestText(*character);
-    if (nearest != nullptr && letters == Letters::Nearest) {
-      const std::string_view rest(nearest);
-      for (std::size_t in = 0; in < rest.size();) {
-        result.bytes.push_back(static_cast<char>(*UnicodeToCp437(*NextCharacter(rest, in))));
-      }
+    const std::string_view nearest = code ? std::string_view() : NearestCodePageText(*character);
+    if (!nearest.empty() && letters == Letters::Nearest) {
+      result.bytes.append(nearest);
       result.changed = true;
       continue;
     }
     if (!code) {
-      result.nearestExists = nearest != nullptr;
+      result.nearestExists = !nearest.empty();
       std::string shown;
       AppendUtf8(shown, *character);
       result.problem = shown + " (" + CodePointName(*character) + ") has no code page 437 character";

@@ -20,7 +20,7 @@ struct Cp437Text {
   bool changed = false;        // a character was replaced by its nearest
 };
 // Nearest: a character without a code becomes the nearest code page text
-// (ř r, Ł L, ő ö) where there is one.
+// (ř r, Ł L, ő ö) where there is one (NearestCodePageText).
 enum class Letters { Exact, Nearest };
 Cp437Text Utf8ToCp437(std::string_view text, Letters letters = Letters::Exact);
 // The same into a result whose storage is reused.

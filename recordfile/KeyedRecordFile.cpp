@@ -188,26 +188,39 @@ std::string_view KeyedRecordFile::Probe(int position) const {
   return params_.probeForm == ProbeForm::Trimmed ? TrimTrailingBlanks(key) : key;
 }
 
-// A binary search that stops only on the same name. (A search that also
-// stopped on a key merely containing the name would miss SMITH beside
-// SMITHSON.)
+// The names alike by their letters stand together from the first one not
+// below the name; only those can be the same name. (A search that stopped on
+// a key merely containing the name would miss SMITH beside SMITHSON.)
 int KeyedRecordFile::FindByName(std::string_view name, std::span<char> record) const {
   if (params_.probeForm == ProbeForm::Trimmed) name = TrimTrailingBlanks(name);
-  int low = 1;
-  int high = recordCount_;
-  while (low <= high) {
-    const int middle = (low + high) / 2;
-    const int order = CompareNames(name, Probe(middle));
-    if (order == 0) {
-      ReadAtPosition(middle, record);
-      return middle;
-    }
-    if (order > 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
+  for (int position = NearestPosition(name); position <= recordCount_; ++position) {
+    const std::string_view key = Probe(position);
+    if (CompareLetters(key, name) != 0) break;
+    if (SameName(key, name)) {
+      ReadAtPosition(position, record);
+      return position;
     }
   }
+  return 0;
+}
+
+int KeyedRecordFile::LookUpName(std::string_view text) const {
+  text = TrimTrailingBlanks(text);
+  const int first = NearestPosition(text);
+  int best = 0;
+  int bestRank = 0;
+  for (int position = first; position <= recordCount_; ++position) {
+    const std::string_view key = TrimTrailingBlanks(index_[position].Key());
+    if (CompareLetters(key, text) != 0) break;
+    const int rank = key == text ? 3 : SameName(key, text) ? 2 : 1;
+    if (rank > bestRank) {
+      best = position;
+      bestRank = rank;
+    }
+  }
+  if (best != 0) return best;
+  // The names that begin with the text follow one another from the first.
+  if (first <= recordCount_ && StartsWithLetters(TrimTrailingBlanks(index_[first].Key()), text)) return first;
   return 0;
 }
 
@@ -217,7 +230,7 @@ int KeyedRecordFile::NearestPosition(std::string_view name) const {
   int high = recordCount_ + 1;
   while (low < high) {
     int middle = (low + high) / 2;
-    if (CompareNames(Probe(middle), name) < 0) {
+    if (CompareLetters(Probe(middle), name) < 0) {
       low = middle + 1;
     } else {
       high = middle;

@@ -13,8 +13,8 @@
 
 namespace clubdex {
 
-// How FindByName sees a key: without its trailing blanks (roster program) or
-// whole, all 25 characters (comments program).
+// How FindByName and NearestPosition see a key: without its trailing blanks
+// (roster program) or whole, all 25 characters (comments program).
 enum class ProbeForm { Trimmed, Whole };
 
 struct RecordFileParams {
@@ -96,14 +96,22 @@ class KeyedRecordFile {
   void LoadIndex(std::span<char> record);
 
   // Looks name up in the index: a key is found when it is the same name
-  // (CompareNames), small letters beyond ASCII taken as their capitals on
-  // both sides, so that MÜLLER finds a MüLLER stored before those capitals
-  // were made. In the trimmed form a name's trailing blanks do not count, as
-  // they do not count in the keys it is compared with. Answers the found
-  // entry's position, its record read into record, or 0 when none has it.
+  // (SameName), so that NUÑEZ finds a NúÑEZ and MÜLLER a MüLLER stored
+  // before those capitals were used. In the trimmed form a name's trailing
+  // blanks do not count, as they do not count in the keys it is compared
+  // with. Answers the first such entry's position, its record read into
+  // record, or 0 when none has it.
   int FindByName(std::string_view name, std::span<char> record) const;
-  // The first index position whose key is not below name, compared as
-  // FindByName compares; RecordCount + 1 when every key is below it.
+  // The look-up of the browsers, for a typed text (in capitals, as names are
+  // stored): the position of a name that is the text by its letters alone
+  // (CompareLetters: NUNEZ finds NúÑEZ and MULLER finds MÜLLER), the one of
+  // exactly its bytes among several, else the same name, else the first;
+  // failing that, of the first name that begins with the text, so that a
+  // surname finds the player. 0 when no name begins with it. Trailing
+  // blanks count on neither side.
+  int LookUpName(std::string_view text) const;
+  // The first index position whose key is not below name by its letters
+  // (CompareLetters); RecordCount + 1 when every key is below it.
   int NearestPosition(std::string_view name) const;
   // Reads the record of the entry at position by its own record number:
   // walking the index this way meets every record once, even where two

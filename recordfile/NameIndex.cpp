@@ -10,7 +10,7 @@ namespace clubdex {
 
 namespace {
 
-enum class Strength { Names, Bytes };
+enum class Strength { Letters, Bytes };
 
 // Each level, the letters, the accents and the bytes, is compared over the
 // whole of both texts before the next: MULLERS sorts after MÜLLER.
@@ -43,10 +43,10 @@ int Collate(std::string_view a, std::string_view b, Strength strength) {
   if (int order = CompareLevel(a, b, [](unsigned char c) { return NameWeightOf(c).letter; }); order != 0) {
     return order;
   }
+  if (strength == Strength::Letters) return 0;
   if (int order = CompareLevel(a, b, [](unsigned char c) { return NameWeightOf(c).accent; }); order != 0) {
     return order;
   }
-  if (strength == Strength::Names) return 0;
   return x < y ? -1 : 1;
 }
 
@@ -54,7 +54,30 @@ int Collate(std::string_view a, std::string_view b, Strength strength) {
 
 int CompareKeys(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Bytes); }
 
-int CompareNames(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Names); }
+int CompareLetters(std::string_view a, std::string_view b) { return Collate(a, b, Strength::Letters); }
+
+bool StartsWithLetters(std::string_view name, std::string_view start) {
+  return name.size() >= start.size() && CompareLetters(name.substr(0, start.size()), start) == 0;
+}
+
+namespace {
+
+char IdentityCode(char code) {
+  const auto byte = static_cast<unsigned char>(code);
+  return byte < 0x80 ? code : static_cast<char>(CapitalOf(byte));
+}
+
+}  // namespace
+
+std::string NameIdentity(std::string_view name) {
+  std::string identity(name);
+  std::ranges::transform(identity, identity.begin(), IdentityCode);
+  return identity;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return IdentityCode(x) == IdentityCode(y); });
+}
 
 void NameIndex::Set(int position, int recordNumber, std::span<const char> record) {
   IndexEntry& entry = (*this)[position];

@@ -31,13 +31,28 @@ struct IndexEntry {
 // character), and a prefix sorts before the longer text.
 int CompareKeys(std::string_view a, std::string_view b);
 
-// The order of CompareKeys without its last word, the bytes: names that
-// differ only in small and capital letters beyond ASCII (MüLLER, written
-// before the code page's capitals were used, and MÜLLER) are the same name
-// to a look-up. The index sorted by CompareKeys is in this order too.
-// ASCII letters are not made alike: a small ASCII letter sorts after every
-// capital, and names are typed and stored in capitals anyway.
-int CompareNames(std::string_view a, std::string_view b);
+// The first word of CompareKeys, the letters alone: each letter as the
+// plain capital it sorts as, so that names differing only in accents, or in
+// small and capital letters beyond ASCII, are alike (NUNEZ, NúÑEZ, NUÑEZ;
+// MULLER, MÜLLER). The index sorted by CompareKeys is in this order too,
+// its keys compared whole or without their trailing blanks, so a binary
+// search by it reaches the first of the names alike. ASCII letters are not
+// made alike: a small ASCII letter sorts after every capital, and names are
+// typed and stored in capitals anyway.
+int CompareLetters(std::string_view a, std::string_view b);
+
+// Whether name begins with start, letters compared as CompareLetters does.
+bool StartsWithLetters(std::string_view name, std::string_view start);
+
+// A name's bytes with each letter beyond ASCII as a name in capitals stores
+// it (UpperCaseLetters): MüLLER as MÜLLER, NúÑEZ as NUÑEZ, as files written
+// before those capitals were used hold them.
+std::string NameIdentity(std::string_view name);
+
+// Whether two names are one player's: the same NameIdentity. The accent of a
+// capital still counts (MULLER is another player than MÜLLER), and so do
+// small ASCII letters. Names alike this way are alike in CompareLetters.
+bool SameName(std::string_view a, std::string_view b);
 
 // The in-memory index of a record file: positions 1 to count, sorted by key.
 class NameIndex {

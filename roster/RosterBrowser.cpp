@@ -1,6 +1,5 @@
 #include "RosterBrowser.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -28,12 +27,13 @@ constexpr RecordBrowser::Texts kTexts{
     .commands = "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind ",
     .wrongKeyMessage = "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>",
     .numberColumn = 7,
+    .notFound = " is not on the roster - the nearest name is shown",
 };
 
 class RosterBrowser : public RecordBrowser {
  public:
   explicit RosterBrowser(RosterState& state)
-      : RecordBrowser(state.console, state.records, kTexts, kFindFields),
+      : RecordBrowser(state, kTexts, kFindFields),
         state_(state),
         record_(state.playerBuffer) {}
 
@@ -43,32 +43,13 @@ class RosterBrowser : public RecordBrowser {
                                                  "         Player Name : ",
                                                  "You MUST enter a Team Name or 1");
     if (!name) return std::nullopt;
-    int position = 1;  // where "1" starts
-    if (*name != "1") {
-      if (int found = records_.FindByName(*name, record_)) {
-        position = found;
-      } else if (records_.RecordCount() > 0) {
-        position = ShowNearestName(*name);
-      }
-    }
     if (records_.RecordCount() == 0) {
       // Nothing to page through; no index entry may be read.
       ShowMessage(console_, "There are no records in the " + records_.Params().dataFileName + " file");
       return std::nullopt;
     }
-    return position;
-  }
-
-  // A mistyped name must not silently show whoever was shown before: say so,
-  // and start at the first name not below it (past the last: the first).
-  int ShowNearestName(const std::string& name) {
-    constexpr std::string_view kNotOnRoster = " is not on the roster - the nearest name is shown";
-    constexpr std::size_t kMessageWidth = 60;  // inside the message box
-    std::string shown(TrimTrailingBlanks(name));
-    shown.resize(std::min(shown.size(), kMessageWidth - kNotOnRoster.size()));
-    ShowMessage(console_, shown + std::string(kNotOnRoster));
-    const int nearest = records_.NearestPosition(name);
-    return nearest > records_.RecordCount() ? 1 : nearest;
+    if (*name == "1") return 1;
+    return PositionOfName(*name);
   }
 
   void ShowRecord(int position) override {

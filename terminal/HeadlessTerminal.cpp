@@ -48,6 +48,15 @@ void HeadlessTerminal::TypeText(const std::string& characters) {
   for (char c : characters) script_.push_back(PolledKey{std::string(1, c)});
 }
 
+void HeadlessTerminal::TypeUtf8(std::string_view typed) {
+  KeyDecoder decoder(127, std::chrono::milliseconds(50));
+  const KeyDecoder::TimePoint arrival{};
+  decoder.Feed(typed, arrival);
+  while (auto event = decoder.Next(arrival + std::chrono::hours(1))) {
+    if (!event->refused) script_.push_back(PolledKey{event->key});
+  }
+}
+
 void HeadlessTerminal::Paste(std::string_view bytes) {
   // The paste's clock is its own: the whole paste arrives at once, and an
   // unfinished character at its end is given up on straight away.

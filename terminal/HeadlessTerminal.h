@@ -45,6 +45,10 @@ class HeadlessTerminal : public Terminal {
   // when the program next waits for a key.
   void TypeKeys(const std::string& key);       // one key text
   void TypeText(const std::string& characters);  // one key per character
+  // What a UTF-8 terminal sends for typed text, decoded as a real terminal's
+  // bytes are; a character with no code page text is left out, where the
+  // keyboard would sound the bell.
+  void TypeUtf8(std::string_view typed);
   // What the terminal sends for a bracketed paste of these bytes, decoded as
   // a real terminal's bytes are.
   void Paste(std::string_view bytes);

@@ -75,6 +75,7 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
 }
 
 std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
+  if (!restOfText_.key.empty()) return NextOfText();
   while (start_ < buffer_.size()) {
     const std::string_view in = Pending();
     Match match = inPaste_ ? DecodePasted(in) : DecodeTyped(in, erase_);
@@ -92,9 +93,24 @@ std::optional<KeyEvent> KeyDecoder::Next(TimePoint now) {
     if (match.mark != PasteMark::None) inPaste_ = match.mark == PasteMark::Start;
     if (match.outcome != Outcome::Key) continue;
     if (inPaste_) match.event.paste = pasteCount_;
-    return match.event;
+    return FirstOfText(std::move(match.event));
   }
   return std::nullopt;
+}
+
+KeyEvent KeyDecoder::FirstOfText(KeyEvent event) {
+  if (event.key.size() < 2 || event.key[0] == '\0') return event;
+  restOfText_ = event;
+  restOfText_.key.erase(0, 1);
+  event.key.resize(1);
+  return event;
+}
+
+KeyEvent KeyDecoder::NextOfText() {
+  KeyEvent event = restOfText_;
+  event.key.resize(1);
+  restOfText_.key.erase(0, 1);
+  return event;
 }
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
@@ -105,6 +121,7 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
 void KeyDecoder::Clear() {
   buffer_.clear();
   start_ = 0;
+  restOfText_.key.clear();
 }
 
 void KeyDecoder::EndStuckPaste(TimePoint now) {
@@ -117,7 +134,9 @@ std::string_view KeyDecoder::Pending() const {
 
 void KeyDecoder::Consume(std::size_t length) {
   start_ += length;
-  if (start_ >= buffer_.size()) Clear();
+  if (start_ < buffer_.size()) return;
+  buffer_.clear();
+  start_ = 0;
 }
 
 }  // namespace clubdex

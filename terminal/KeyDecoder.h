@@ -9,10 +9,13 @@
 namespace clubdex {
 
 struct KeyEvent {
-  // One character (code page 437), or code 0 followed by a PC scan code.
+  // One character (code page 437), or code 0 followed by a PC scan code. A
+  // character the code page lacks comes as its nearest text (ř as r, Œ as
+  // the two keys O and E; see NearestText.h).
   std::string key;
-  // A typed character that code page 437 does not have, or bytes that are no
-  // character at all: the key text is empty and the caller sounds the bell.
+  // A typed character without a code page 437 text (€, a letter of another
+  // script), or bytes that are no character at all: the key text is empty
+  // and the caller sounds the bell.
   bool refused = false;
   // Which bracketed paste the key came from, counting from 1; 0 for a key
   // typed. A pasted key is a character (32-255 but 127) or refused.
@@ -53,6 +56,10 @@ class KeyDecoder {
   std::string_view Pending() const;
   void Consume(std::size_t length);
   void EndStuckPaste(TimePoint now);
+  // The first character of a key text of several, the rest kept for the
+  // next calls.
+  KeyEvent FirstOfText(KeyEvent event);
+  KeyEvent NextOfText();
 
   unsigned char erase_;
   std::chrono::milliseconds escDelay_;
@@ -61,6 +68,7 @@ class KeyDecoder {
   TimePoint lastArrival_{};
   bool inPaste_ = false;
   int pasteCount_ = 0;
+  KeyEvent restOfText_;  // characters of a nearest text not yet given
 };
 
 }  // namespace clubdex

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Cp437.h"
+#include "NearestText.h"
 #include "PcKeys.h"
 
 namespace clubdex::keydecoding {
@@ -42,9 +43,11 @@ Match DecodeUtf8(std::string_view in) {
   const bool overlong = character < kSmallest[length];
   const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
   if (overlong || surrogate || character > 0x10FFFF) return Refused(length);
-  auto code = UnicodeToCp437(character);
-  if (!code) return Refused(length);
-  return KeyMatch(length, std::string(1, static_cast<char>(*code)));
+  if (auto code = UnicodeToCp437(character)) return KeyMatch(length, std::string(1, static_cast<char>(*code)));
+  // Typed as the import's --transliterate stores it: ř as r, Œ as OE.
+  const std::string_view nearest = NearestCodePageText(character);
+  if (nearest.empty()) return Refused(length);
+  return KeyMatch(length, std::string(nearest));
 }
 
 namespace {

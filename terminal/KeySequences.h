@@ -35,7 +35,8 @@ Match Refused(std::size_t length);
 Match Drop(std::size_t length);
 Match Mark(std::size_t length, PasteMark mark);
 
-// in starts with a byte of 0x80 or more.
+// in starts with a byte of 0x80 or more. A character the code page lacks
+// is its nearest code page text, which may be several characters.
 Match DecodeUtf8(std::string_view in);
 
 // in starts with Esc.

@@ -281,6 +281,41 @@ TEST_F(CommentFormTest, EmptyNameIsRefusedAndTheStoredNameOpensItsRecord) {
   }
 }
 
+// Every letter typed reaches the date, the name and the lines: one the code
+// page lacks as its nearest (ř r, ł l, š s). The name is stored in
+// capitals, a letter without a capital in the code page as its plain one,
+// and opens the record of that name stored by an older version (NúÑEZ).
+TEST_F(CommentFormTest, EveryTypedLetterReachesTheDateTheNameAndTheLines) {
+  const std::string date = "1. z\xA0r\xA1";                  // 1. září
+  const std::string line = "Stastny hr\xA0" "c, r\xA0" "dne";  // Šťastný hráč, řádně
+  const std::string older = Comment(Cp437(U"NúÑEZ, SOFíA"), "1/1/26", "Fast");
+  struct Case {
+    std::string stored;  // before
+    std::string typed;   // the name, UTF-8
+    std::string after;
+  };
+  const Case cases[] = {
+      {"", "dvořák, tomáš", Comment("DVORAK, TOMAS", date, line)},
+      {"", "wójcik, łukasz", Comment("WOJCIK, LUKASZ", date, line)},
+      {"", "núñez, sofía", Comment("NU\xA5" "EZ, SOFIA", date, line)},
+      {older, "NÚÑEZ, SOFÍA", Comment(Cp437(U"NúÑEZ, SOFíA"), date, {{1, "Fast"}, {2, line}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempDir caseDir;
+    HeadlessTerminal run;
+    StartEntryIn(caseDir, c.stored, run);
+    run.TypeUtf8("1. září\r");
+    run.TypeUtf8(c.typed + "\r");
+    run.TypeUtf8("Šťastný hráč, řádně");
+    run.TypeKeys(kPgDn);
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgram(run);
+    EXPECT_EQ(Cp437BytesToUtf8(testing::ReadFileBytes(caseDir / "ClubdexC.Dat")), Cp437BytesToUtf8(c.after));
+  }
+}
+
 // A name that has a record opens it: its date and lines are shown, and the
 // confirmed record is written over itself, every other byte of the file as
 // it was. A date typed before the name takes the stored one's place.

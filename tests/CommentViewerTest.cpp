@@ -98,19 +98,64 @@ TEST_F(CommentViewerTest, BrowsingScreenCommandRows) {
 
 TEST_F(CommentViewerTest, LookUpRefusals) {
   struct Case {
+    std::string stored;
     std::string typed;
     std::string message;
   };
   const Case cases[] = {
-      {"", "You MUST enter a Player Name or 1"},
-      {"smithx", "That Key Name was not Found"},
-      {"jones" + std::string(21, ' '), "That Key Name was not Found"},  // 26 characters
+      {Comment("JONES", "2/2/91", "jones line"), "", "You MUST enter a Player Name or 1"},
+      {"", "jones", "That Key Name was not Found"},  // an empty file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.typed + "'");
+    testing::WriteFileBytes(dir / "ClubdexC.Dat", c.stored);
     EXPECT_EQ(
         TrimmedRow(View(c.typed, {}), 22).substr(9),
         "\xB3" + Padded(std::string((60 - c.message.size()) / 2, ' ') + c.message, 60) + "\xB3");
+  }
+}
+
+// Names compare ignoring small and capital letters and accents, typed as a
+// person types them: the name, or a surname that begins it, shows the
+// record at once, without a tone or a message. A text that no name begins
+// with is said so, all of it, and the nearest name is shown.
+TEST_F(CommentViewerTest, LookUpFindsTheNameOrItsStartOrShowsTheNearest) {
+  testing::WriteFileBytes(dir / "ClubdexC.Dat",
+                          Comment("SMITH", "1/1/91", "a") + Comment(Cp437(U"O'BRIEN, PAT"), "1/1/91", "b") +
+                              Comment(Cp437(U"MÜLLER, JONAS"), "1/1/91", "c") +
+                              Comment("DVORAK, TOMAS", "1/1/91", "d") +
+                              Comment(Cp437(U"NúÑEZ, SOFíA"), "1/1/91", "e") +
+                              Comment(Cp437(U"WóJCIK, LUKASZ"), "1/1/91", "f"));
+  struct Case {
+    std::string typed;  // UTF-8
+    std::u32string_view shown;
+    std::string message;  // none when found
+  };
+  const Case cases[] = {
+      {"muller", U"MÜLLER, JONAS", ""},
+      {"MULLER, JONAS", U"MÜLLER, JONAS", ""},
+      {"NÚÑEZ, SOFÍA", U"NúÑEZ, SOFíA", ""},
+      {"nunez", U"NúÑEZ, SOFíA", ""},
+      {"o'brien", U"O'BRIEN, PAT", ""},
+      {"dvořák, tomáš", U"DVORAK, TOMAS", ""},
+      {"wójcik, łukasz", U"WóJCIK, LUKASZ", ""},
+      {"kent", U"MÜLLER, JONAS", "KENT has no comments - the nearest name is shown"},
+      {"van der berg, karoline", U"WóJCIK, LUKASZ",
+       "VAN DER BERG, KAROLINE has no comments - the nearest name is shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    run.emplace();
+    for (const std::string& key : {std::string(" "), std::string("2"), kEnter}) run->TypeKeys(key);
+    run->TypeUtf8(c.typed + "\r");
+    if (!c.message.empty()) {
+      run->AdvanceClock(1);  // the message is shown while the clock runs
+      run->TypeKeys("x");    // and answered
+    }
+    RunUntilTheKeysRunOut(*run);
+    EXPECT_EQ(Cp437BytesToUtf8(RowSpan(run->Presented(), 5, 2, 26)), Cp437BytesToUtf8(Padded(Cp437(c.shown), 25)));
+    EXPECT_EQ(testing::AnyMessageBoxHolds(run->PresentedHistory(), c.message), !c.message.empty());
+    EXPECT_EQ(run->Sounds().empty(), c.message.empty());
   }
 }
 
@@ -271,17 +316,17 @@ TEST_F(CommentViewerTest, PrintWithAnEmptyFilePrintsNothingAndSaysSo) {
   EXPECT_EQ(RowSpan(s, 22, 26, 54), "There are no records to print");
 }
 
-// What is typed stays on its row inside the frame; the keys past column 79
-// sound the bell and are dropped.
-TEST_F(CommentViewerTest, TypedNameStopsAtTheFrame) {
+// What is typed stays on its row, as long as a name; the keys past it sound
+// the bell and are dropped.
+TEST_F(CommentViewerTest, TypedNameStopsAtTheLengthOfAName) {
   run.emplace();
   for (const std::string& key : {std::string(" "), std::string("2"), kEnter}) run->TypeKeys(key);
   run->TypeText(std::string(60, 'w'));
   Console console(*run);
   EXPECT_THROW(RunCommentsProgram(console, options), ScriptExhausted);
-  EXPECT_EQ(run->Presented().RowText(5),
-            "\xBA" + std::string(5, ' ') + "             PlayerName: " + std::string(48, 'w') + "\xBA");
-  EXPECT_EQ(run->BellCount(), 12);
+  EXPECT_EQ(run->Presented().RowText(5), "\xBA" + std::string(5, ' ') + "             PlayerName: " +
+                                             std::string(25, 'w') + std::string(23, ' ') + "\xBA");
+  EXPECT_EQ(run->BellCount(), 35);
 }
 
 }  // namespace

@@ -406,10 +406,11 @@ TEST_F(RestoreTest, ALineOfAnotherShapeIsRefusedWithItsLine) {
 TEST_F(RestoreTest, NamesComeBackUnderTheFormsRule) {
   WriteFileBytes(dir / "DELETED.DTA",
                  "\"smith, jane\",\"1 Elm\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"
-                 "\"  JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
+                 "\"  JONES\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n"
+                 "\"N\xA3\xA5" "EZ, SOF\xA1" "A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"*\"\r\n");
   Outcome outcome = Restore();
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(DataFile(), Player({"SMITH, JANE", "1 Elm"}) + Player({"JONES"}));
+  EXPECT_EQ(DataFile(), Player({"SMITH, JANE", "1 Elm"}) + Player({"JONES"}) + Player({"NU\xA5" "EZ, SOFIA"}));
   RosterState& opened = Open();
   EXPECT_TRUE(opened.records.FindByName("SMITH, JANE", opened.playerBuffer));
   EXPECT_TRUE(opened.records.FindByName("JONES", opened.playerBuffer));
@@ -442,18 +443,30 @@ TEST(CommandSignalsTest, ATerminationSignalRemovesTheTemporaryFile) {
   }
 }
 
-// A name stored before the code page's capitals were used (MüLLER) and the
-// same name imported now (MÜLLER) are one player; the refusal shows the name
-// as text.
+// A name stored before the code page's capitals were used (MüLLER, NúÑEZ)
+// and the same name imported now (MÜLLER, NUÑEZ) are one player; the
+// refusal shows the name as text.
 TEST_F(ExchangeTest, AccentedNamesClashWhicheverCaseTheyWereStoredIn) {
-  const std::string before = Player({"M\x81LLER, JONAS"});
+  const std::string before = Player({"M\x81LLER, JONAS"}) + Player({"N\xA3\xA5" "EZ, SOF\xA1" "A"});
   WriteFileBytes(dir / "ClubdexM.Dat", before);
-  Outcome outcome =
-      Import("PlayerName\r\n\"Müller, Jonas\"\r\n\"Ångström, Bo\"\r\n\"ÅNGSTRÖM, BO\"\r\n", dir.Path());
+  Outcome outcome = Import(
+      "PlayerName\r\n\"Müller, Jonas\"\r\n\"Ångström, Bo\"\r\n\"ÅNGSTRÖM, BO\"\r\n\"Núñez, Sofía\"\r\n", dir.Path());
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, Label() + ":2: PlayerName: MÜLLER, JONAS is already in ClubdexM.Dat\n" + Label() +
-                             ":4: PlayerName: ÅNGSTRÖM, BO is also on line 3\n");
+                             ":4: PlayerName: ÅNGSTRÖM, BO is also on line 3\n" + Label() +
+                             ":5: PlayerName: NUÑEZ, SOFIA is already in ClubdexM.Dat\n");
   EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
+}
+
+// The import stores a name in capitals as the form does, a letter without a
+// capital in the code page as its plain capital.
+TEST_F(ExchangeTest, NamesAreStoredInCapitalsAsTheFormStoresThem) {
+  Outcome outcome = Import("PlayerName,EmergencyName\r\n\"núñez, sofía\",Sofía\r\nFernández,\r\n\"Ibáñez, Zoë\",\r\n",
+                           dir.Path());
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"),
+            Player({"NU\xA5" "EZ, SOFIA", "", "", "", "", "Sof\xA1" "a"}) + Player({"FERNANDEZ"}) +
+                Player({"IBA\xA5" "EZ, ZOE"}));
 }
 
 // A header matches its column ignoring case, blanks and punctuation, and
@@ -524,8 +537,8 @@ TEST_F(ExchangeTest, OfficeProgramFiles) {
        "nearest letter\n",
        ""},
       {"letters beyond the code page, nearest stored", rzecz, transliterate, 0,
-       ":2: PlayerName: Kříž stored as KRíZ\n@:2: EmergencyName: Łucja Węgrzyn stored as Lucja Wegrzyn\n",
-       Player({"KR\xA1Z", "", "", "", "", "Lucja Wegrzyn"})},
+       ":2: PlayerName: Kříž stored as KRIZ\n@:2: EmergencyName: Łucja Węgrzyn stored as Lucja Wegrzyn\n",
+       Player({"KRIZ", "", "", "", "", "Lucja Wegrzyn"})},
       {"a letter with no nearest", "PlayerName\r\nA\xE2\x82\xAC\r\n", transliterate, 1,
        ":2: PlayerName: \xE2\x82\xAC (U+20AC) has no code page 437 character\n", ""},
   };

@@ -176,8 +176,9 @@ TEST_F(PlayerFormTest, NameChecksRefuseWithTheirMessages) {
 }
 
 // Names are stored in capitals, letters beyond ASCII included, and compared
-// so: a file written before those letters had capitals holds MüLLER, which
-// is as much a duplicate as MÜLLER. A name without the accent is another.
+// so: a file written before those letters had capitals holds MüLLER or
+// NúÑEZ, as much a duplicate as MÜLLER or NUÑEZ. A name without the accent
+// of a capital is another.
 TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn) {
   struct Case {
     std::u32string_view stored;
@@ -191,7 +192,8 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
       {U"MÜLLER, JONAS", U"MüLLER, JONAS", U""},
       {U"NúÑEZ, JOSÉ", U"núñez, josé", U""},
       {U"MÜLLER, JONAS", U"muller, jonas", U"MULLER, JONAS"},
-      {U"NúÑEZ, JOSÉ", U"nuñez, josé", U"NUÑEZ, JOSÉ"},
+      {U"NúÑEZ, JOSÉ", U"nuñez, josé", U""},
+      {U"NúÑEZ, JOSÉ", U"nunez, jose", U"NUNEZ, JOSE"},
       {U"SMITH", U"ångström, bo", U"ÅNGSTRÖM, BO"},
   };
   for (const Case& c : cases) {
@@ -221,6 +223,41 @@ TEST_F(PlayerFormTest, AccentedNameIsADuplicateWhicheverCaseItIsStoredOrTypedIn)
       EXPECT_EQ(Cp437BytesToUtf8(TrimTrailingBlanks(std::string_view(file).substr(stored.size(), 25))),
                 Cp437BytesToUtf8(Cp437(c.added)));
     }
+  }
+}
+
+// Every letter typed reaches the name, shown in the field at once: one the
+// code page lacks as its nearest (ř r, ł l, š s). The name is stored in
+// capitals, a letter without a capital in the code page as its plain one.
+TEST_F(PlayerFormTest, EveryTypedLetterReachesTheName) {
+  struct Case {
+    std::string typed;  // UTF-8, as the terminal sends it
+    std::string shown;  // in the field before Enter
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"dvořák, tomáš", "dvor\xA0k, tom\xA0s", "DVORAK, TOMAS"},
+      {"wójcik, łukasz", "w\xA2jcik, lukasz", "WOJCIK, LUKASZ"},
+      {"núñez, sofía", "n\xA3\xA4" "ez, sof\xA1" "a", "NU\xA5" "EZ, SOFIA"},
+      {"IBÁÑEZ, ZOË", "IB\xA0\xA5" "EZ, ZO\x89", "IBA\xA5" "EZ, ZOE"},
+      {"müller, jonas", "m\x81ller, jonas", "M\x9ALLER, JONAS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TempDir caseDir;
+    HeadlessTerminal run;
+    StartAddForm(run);
+    run.TypeKeys(kEnter);
+    run.TypeUtf8(c.typed);
+    run.AdvanceClock(0.1);  // the field reaches the terminal
+    run.TypeKeys(std::string(kPgDnKey));
+    run.TypeKeys(kEnter);
+    run.TypeKeys("y");
+    RunProgramIn(caseDir, run);
+    EXPECT_TRUE(AnyScreenShows(run.PresentedHistory(), 5, c.shown));
+    std::string stored = c.stored;
+    stored.resize(kKeyLength, ' ');
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexM.Dat").substr(0, kKeyLength), stored);
   }
 }
 

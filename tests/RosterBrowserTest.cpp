@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BlankText.h"
 #include "Cp437.h"
 #include "KeyTexts.h"
 #include "RosterFixture.h"
@@ -52,8 +53,9 @@ TEST_F(RosterBrowserTest, LookUpStartsBrowsing) {
   }
 }
 
-// A name not on the roster is said so, and browsing starts at the first name
-// not below it: never at whoever was shown before (here JONES).
+// A text that no name begins with is said so, all of it, and browsing
+// starts at the first name not below it: never at whoever was shown before
+// (here JONES).
 TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
   struct Case {
     std::string typed;
@@ -61,10 +63,12 @@ TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
     std::string shown;
   };
   const Case cases[] = {
-      {"SMI", "SMI is not on the roster - the nearest name is shown", "SMITH"},
+      {"SMYTH", "SMYTH is not on the roster - the nearest name is shown", "ADAMS"},
+      {"kent", "KENT is not on the roster - the nearest name is shown", "SMITH"},
       {"zzz", "ZZZ is not on the roster - the nearest name is shown", "ADAMS"},
       {" 1", " 1 is not on the roster - the nearest name is shown", "ADAMS"},
-      {"Karoline-Alexandra  ", "KAROLINE-AL is not on the roster - the nearest name is shown", "SMITH"},
+      {"van der berg, karoline  ", "VAN DER BERG, KAROLINE is not on the roster - the nearest name is shown",
+       "ADAMS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -74,19 +78,16 @@ TEST_F(RosterBrowserTest, NameNotOnTheRosterSaysSoAndShowsTheNearestName) {
     terminal.TypeKeys("x");
     RunUntilScriptEnds(ViewRoster);
     EXPECT_EQ(ShownName(), c.shown);
-    const std::string messageRow = "\xB3" + std::string((80 - c.message.size()) / 2 - 10, ' ') +
-                                   c.message + std::string((81 - c.message.size()) / 2 - 10, ' ') + "\xB3";
-    const auto& shown = terminal.PresentedHistory();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
-      return RowSpan(screen, 22, 10, 71) == messageRow;
-    })) << "no message box holding: " << c.message;
+    EXPECT_TRUE(testing::AnyMessageBoxHolds(terminal.PresentedHistory(), c.message))
+        << "no message box holding: " << c.message;
   }
 }
 
 // Typed in small letters or capitals, an accented name is found whether the
 // file holds it in capitals or, written before they were made, with small
-// accented letters; a name not on the roster goes to the nearest in name
-// order, where ÅNGSTRÖM stands among the A's.
+// accented letters, and so is its start without its accents; a name not on
+// the roster goes to the nearest in name order, where ÅNGSTRÖM stands among
+// the A's.
 TEST_F(RosterBrowserTest, AccentedNamesAreFoundTypedInEitherCase) {
   struct Case {
     std::u32string_view typed;
@@ -96,7 +97,7 @@ TEST_F(RosterBrowserTest, AccentedNamesAreFoundTypedInEitherCase) {
   const Case cases[] = {
       {U"müller, jonas", U"MüLLER, JONAS", true}, {U"MÜLLER, JONAS", U"MüLLER, JONAS", true},
       {U"ångström, bo", U"ÅNGSTRÖM, BO", true},   {U"Ångström, bo", U"ÅNGSTRÖM, BO", true},
-      {U"an", U"ÅNGSTRÖM, BO", false},            {U"muller", U"MüLLER, JONAS", false},
+      {U"an", U"ÅNGSTRÖM, BO", true},             {U"muller", U"MüLLER, JONAS", true},
       {U"müllers", U"SMITH", false},
   };
   for (const Case& c : cases) {
@@ -123,17 +124,50 @@ TEST_F(RosterBrowserTest, AccentedNamesAreFoundTypedInEitherCase) {
   }
 }
 
-// What is typed stays on its row inside the frame; the keys past column 79
-// sound the bell and are dropped.
-TEST_F(RosterBrowserTest, TypedNameStopsAtTheFrame) {
+// What is typed stays on its row, as long as a name; the keys past it sound
+// the bell and are dropped.
+TEST_F(RosterBrowserTest, TypedNameStopsAtTheLengthOfAName) {
   OpenThree();
   terminal.TypeKeys(kEnter);
   terminal.TypeText(std::string(60, 'w'));
   RunUntilScriptEnds(ViewRoster);
   EXPECT_EQ(console.Screen().RowText(5),
-            std::string(6, ' ') + "         Player Name : " + std::string(50, 'w') + " ");
+            std::string(6, ' ') + "         Player Name : " + std::string(25, 'w') + std::string(26, ' '));
   EXPECT_EQ(Row(6), "");
-  EXPECT_EQ(terminal.BellCount(), 10);
+  EXPECT_EQ(terminal.BellCount(), 35);
+}
+
+// Names compare ignoring small and capital letters and accents, typed as a
+// person types them: the name, or a surname that begins it, shows the
+// player at once, without a tone or a message.
+TEST_F(RosterBrowserTest, LookUpFindsThePlayerWithoutAMessage) {
+  struct Case {
+    std::string typed;  // UTF-8
+    std::u32string_view shown;
+  };
+  const Case cases[] = {
+      {"muller", U"MÜLLER, JONAS"},        {"MULLER, JONAS", U"MÜLLER, JONAS"},
+      {"NÚÑEZ, SOFÍA", U"NúÑEZ, SOFíA"},   {"nunez", U"NúÑEZ, SOFíA"},
+      {"o'brien", U"O'BRIEN, PAT"},        {"o’brien", U"O'BRIEN, PAT"},
+      {"dvořák, tomáš", U"DVORAK, TOMAS"}, {"wójcik, łukasz", U"WóJCIK, LUKASZ"},
+      {"smith", U"SMITH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WritePlayers(PlayerBytes("SMITH") + PlayerBytes(Cp437(U"O'BRIEN, PAT")) + PlayerBytes(Cp437(U"MÜLLER, JONAS")) +
+                 PlayerBytes("DVORAK, TOMAS") + PlayerBytes(Cp437(U"NúÑEZ, SOFíA")) +
+                 PlayerBytes(Cp437(U"WóJCIK, LUKASZ")) + PlayerBytes("SMITHSON"));
+    Open();
+    terminal.TypeKeys(kEnter);
+    terminal.TypeUtf8(c.typed);
+    terminal.TypeKeys(kEnter);
+    const auto soundsBefore = terminal.Sounds().size();
+    RunUntilScriptEnds(ViewRoster);
+    const std::string shown = Cp437(c.shown);
+    EXPECT_EQ(Cp437BytesToUtf8(RowSpan(console.Screen(), 5, 38, 62)), Cp437BytesToUtf8(shown + std::string(25 - shown.size(), ' ')));
+    EXPECT_EQ(terminal.Sounds().size(), soundsBefore);
+    EXPECT_FALSE(testing::AnyScreenShows(terminal.PresentedHistory(), 22, "is not on the roster"));
+  }
 }
 
 TEST_F(RosterBrowserTest, PagingWrapsAroundBothWays) {
@@ -210,28 +244,85 @@ void TypeFind(HeadlessTerminal& terminal, const std::string& text) {
 }
 
 // F moves to the next player in name order (ADAMS, JONES, SMITH) after the
-// one shown, wrapping round, who holds the text in any field.
+// one shown, wrapping round, who holds the text in any field. Going round
+// past the last player is said over the player found.
 TEST_F(RosterBrowserTest, FFindsTheNextPlayerHoldingTheText) {
+  constexpr std::string_view kWentRound = "Search went round to the first record";
   struct Case {
     std::string shown;
     std::string text;
     std::string found;
+    bool wentRound;
   };
   const Case cases[] = {
-      {"adams", "elm", "JONES"},     // the street, in small letters
-      {"jones", "S", "SMITH"},       // the next one holding it, not ADAMS
-      {"smith", "oak", "ADAMS"},     // wrapping round
-      {"adams", "2 Oak", "ADAMS"},   // only the one shown: it stays
+      {"adams", "elm", "JONES", false},    // the street, in small letters
+      {"jones", "S", "SMITH", false},      // the next one holding it, not ADAMS
+      {"smith", "oak", "ADAMS", true},     // wrapping round
+      {"adams", "2 Oak", "ADAMS", true},   // only the one shown: it stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown + " " + c.text);
+    terminal.AdvanceClock(1);  // past the tone of the case before
     OpenThree();
     LookUp(c.shown);
     TypeFind(terminal, c.text);
     RunUntilScriptEnds(ViewRoster);
     EXPECT_EQ(ShownName(), c.found);
-    EXPECT_EQ(Row(21), std::string(15, ' ') + "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind");
+    EXPECT_EQ(testing::AnyMessageBoxHolds({console.Screen()}, kWentRound), c.wentRound);
+    EXPECT_EQ(Row(21) == std::string(15, ' ') + "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind", !c.wentRound);
   }
+}
+
+// F compares letters ignoring small and capital and accents, and offers the
+// last text it looked for: Enter looks for it again from the next player,
+// a character typed replaces it.
+TEST_F(RosterBrowserTest, FForgivesAndRemembers) {
+  const std::string players = PlayerBytes("ADAMS") + PlayerBytes(Cp437(U"MARTIN, JOSÉ"), "2 Oak Ave") +
+                              PlayerBytes(Cp437(U"MÜLLER, JONAS"), Cp437(U"Mühlweg 3")) +
+                              PlayerBytes(Cp437(U"NúÑEZ, SOFíA"), "9 Elm St");
+  struct Case {
+    std::string typed;  // after F, UTF-8
+    std::u32string_view found;
+  };
+  const Case cases[] = {
+      {"jose", U"MARTIN, JOSÉ"},     {"muller", U"MÜLLER, JONAS"}, {"MÜHL", U"MÜLLER, JONAS"},
+      {"SOFÍA", U"NúÑEZ, SOFíA"},    {"nunez", U"NúÑEZ, SOFíA"},   {"oak", U"MARTIN, JOSÉ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WritePlayers(players);
+    Open();
+    terminal.AdvanceClock(1);  // past the tone of any case before
+    LookUp("1");
+    terminal.TypeKeys("f");
+    terminal.TypeUtf8(c.typed + "\r");
+    RunUntilScriptEnds(ViewRoster);
+    EXPECT_EQ(Cp437BytesToUtf8(TrimTrailingBlanks(RowSpan(console.Screen(), 5, 38, 62))),
+              Cp437BytesToUtf8(Cp437(c.found)));
+  }
+
+  WritePlayers(players);
+  Open();
+  const auto before = static_cast<std::ptrdiff_t>(terminal.PresentedHistory().size());
+  LookUp("1");
+  TypeFind(terminal, "jose");
+  terminal.TypeKeys("f");
+  terminal.AdvanceClock(0.1);  // the prompt reaches the terminal
+  terminal.TypeKeys(kEnter);   // the only one holding it: round to it again
+  terminal.AdvanceClock(1);    // past the message's tone
+  terminal.TypeKeys("x");      // answers it
+  terminal.TypeKeys("f");
+  terminal.TypeText("elm\r");  // the first character replaces the text offered
+  RunUntilScriptEnds(ViewRoster);
+  const std::vector<ScreenModel> shown(terminal.PresentedHistory().begin() + before, terminal.PresentedHistory().end());
+  const auto atMartin = [](const ScreenModel& screen) { return RowSpan(screen, 5, 38, 43) == "MARTIN"; };
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
+    return atMartin(screen) && RowSpan(screen, 22, 12, 22) == "Find: jose ";
+  }));
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const ScreenModel& screen) {
+    return atMartin(screen) && testing::AnyMessageBoxHolds({screen}, "Search went round to the first record");
+  }));
+  EXPECT_EQ(RowSpan(console.Screen(), 5, 38, 42), Cp437(U"NúÑEZ"));
 }
 
 TEST_F(RosterBrowserTest, FSaysWhenNoPlayerHoldsTheText) {

@@ -302,10 +302,11 @@ TEST(ScriptedSession, Comments) {
         Key(kPgDnKey), Text("x"), kEnter, Key("y"), kEnter, Text("12/15/26"), kEnter,
         Text("nguyen, bao"), kEnter, Text("Game 3: rested."),
         kEnter, Key(kPgDnKey), kEnter, Key("y"), kEsc, kEsc}},
-      // Looks up, pages, prints, finds and edits the date and a line.
+      // Looks up, pages, prints, finds (round to the record shown) and edits
+      // the date and a line.
       {C,
        {Key(" "), Key("2"), kEnter, Text("alvarez, maria"), kEnter, Key(kPgDnKey), Key(kPgUpKey),
-        Key("p"), Key("f"), Text("bunt"), kEnter, Key("e"), Key(kEndKey), Key(kBackspaceKey),
+        Key("p"), Key("f"), Text("bunt"), kEnter, Key("x"), Key("e"), Key(kEndKey), Key(kBackspaceKey),
         Text("7"), kEnter, Key(kUpKey), Key(kInsKey), Text("Game"), kEnter, Key(kPgDnKey), kEnter,
         kEnter, Key("y"), Key("q"), Key("x"), kEsc, Key("2"), kEnter, Text("zz"), kEnter,
         Key("x"), kEsc, kEsc}},

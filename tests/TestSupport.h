@@ -30,4 +30,19 @@ inline bool AnyScreenShows(const std::vector<ScreenModel>& screens, int row, std
                      [&](const ScreenModel& screen) { return screen.RowText(row).find(text) != std::string::npos; });
 }
 
+// Whether any of the screens showed a message box holding exactly message,
+// whole, between the box's sides on row 22.
+inline bool AnyMessageBoxHolds(const std::vector<ScreenModel>& screens, std::string_view message) {
+  return std::any_of(screens.begin(), screens.end(), [&](const ScreenModel& screen) {
+    const std::string row = screen.RowText(22);
+    const std::size_t left = row.find('\xB3'), right = row.rfind('\xB3');
+    if (left == std::string::npos || right <= left) return false;
+    const std::string inside = row.substr(left + 1, right - left - 1);
+    const std::size_t at = inside.find(message);
+    const auto blank = [](std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; };
+    return !message.empty() && at != std::string::npos && blank(std::string_view(inside).substr(0, at)) &&
+           blank(std::string_view(inside).substr(at + message.size()));
+  });
+}
+
 }  // namespace clubdex::testing

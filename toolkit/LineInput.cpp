@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "EditBuffer.h"
 #include "EditCursor.h"
@@ -44,8 +45,8 @@ constexpr std::array<KeyForScanCode, 8> kScanCodeKeys{{
 // one run, so the text may wrap past column 80 onto the following rows.
 class LineEditor {
  public:
-  LineEditor(Console& console, std::size_t maxLength = kMaxLineLength)
-      : console_(console), buffer_("", maxLength, false) {
+  LineEditor(Console& console, std::size_t maxLength = kMaxLineLength, std::string_view offered = {})
+      : console_(console), buffer_(std::string(offered), maxLength, false), offered_(!offered.empty()) {
     const ScreenModel& screen = console.Screen();
     startsAfterWrap_ = screen.PastEnd();
     start_ = CellIndex(screen.Cursor().row, screen.Cursor().column) + (startsAfterWrap_ ? 1 : 0);
@@ -90,6 +91,7 @@ class LineEditor {
       return;
     }
     auto code = static_cast<unsigned char>(key[0]);
+    if (std::exchange(offered_, false) && code >= 32 && code != kCtrlBackspace) buffer_.Assign("");
     if (key == kBackspaceKey) {
       buffer_.Press(EditKey::kBackspace);
     } else if (key == kEscKey) {
@@ -102,6 +104,7 @@ class LineEditor {
   }
 
   void ActOnScanCode(const std::string& key) {
+    offered_ = false;
     if (key == kRightKey) {
       if (!buffer_.Press(EditKey::kRight)) Type(' ');
       return;
@@ -150,6 +153,7 @@ class LineEditor {
   int start_ = 0;  // cell of the first typed character
   bool startsAfterWrap_ = false;
   std::size_t shownLength_ = 0;
+  bool offered_;  // the text is the one offered, untouched
 };
 
 // The answer read as one item; empty when more than blanks follows it, or
@@ -207,7 +211,7 @@ std::string ReadLine(Console& console, std::string_view prompt, bool itemForm) {
 }
 
 std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm,
-                            std::size_t maxLength) {
+                            std::size_t maxLength, std::string_view offered) {
   CursorRestorer cursorRestorer(console);
   const int row = console.CursorRow();
   const int column = console.CursorColumn();
@@ -216,7 +220,7 @@ std::string ReadLineInFrame(Console& console, std::string_view prompt, bool item
     console.PutText(prompt, false);
     if (itemForm) console.PutText("? ", false);
     const int room = std::max(kLastFrameColumn - console.CursorColumn() + 1, 0);
-    std::string typed = LineEditor(console, std::min(static_cast<std::size_t>(room), maxLength)).Run();
+    std::string typed = LineEditor(console, std::min(static_cast<std::size_t>(room), maxLength), offered).Run();
     if (redoShown) ClearRows(console, kRedoRow, kRedoRow, 1, kScreenColumns);
     if (!itemForm) return typed;
     if (std::optional<std::string> item = ReadItem(typed)) return *item;

@@ -19,7 +19,10 @@ std::string ReadLine(Console& console, std::string_view prompt, bool itemForm = 
 // on the message rows until the next answer, and the prompt is asked again on
 // its own row, which is cleared first: nothing moves down or scrolls. A line
 // is also held to maxLength characters, with the bell for each one beyond.
+// An offered text stands on the line at first, the cursor after it: Enter
+// takes it, an editing key edits it, and the first character typed
+// replaces it.
 std::string ReadLineInFrame(Console& console, std::string_view prompt, bool itemForm = false,
-                            std::size_t maxLength = std::string::npos);
+                            std::size_t maxLength = std::string::npos, std::string_view offered = {});
 
 }  // namespace clubdex

@@ -6,11 +6,11 @@
 
 namespace clubdex {
 
-// Whether a record other than record ownRecordNumber has name, as a look-up
-// compares names (FindByName): the duplicate check of a form. An edit gives
+// Whether a record other than record ownRecordNumber has name, as FindByName
+// compares names (SameName): the duplicate check of a form. An edit gives
 // its own record's number, so that the name it was stored under, or that
-// name in capitals (MüLLER from an older file, saved as MÜLLER), is never
-// its own duplicate; a new record gives 0. Every entry of the name is
+// name in capitals (MüLLER or NúÑEZ from an older file, saved as MÜLLER or
+// NUÑEZ), is never its own duplicate; a new record gives 0. Every entry of the name is
 // looked at, as a file from elsewhere may hold the same name twice.
 bool NameTakenByAnother(const KeyedRecordFile& records, std::string_view name, int ownRecordNumber);
 

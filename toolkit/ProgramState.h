@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Console.h"
@@ -34,6 +35,8 @@ struct ProgramState {
   // The editors' insert or overwrite, shared by every field; each menu
   // drawn sets it back to insert.
   bool insertMode = true;
+  // The browser's last text looked for with F, offered at the next F.
+  std::string lastFindText;
 };
 
 }  // namespace clubdex

@@ -1,6 +1,7 @@
 #include "RecordBrowser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "FindPrompt.h"
 #include "KeyTexts.h"
@@ -10,9 +11,12 @@
 
 namespace clubdex {
 
-RecordBrowser::RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
-                             std::span<const FieldSpan> findFields)
-    : console_(console), records_(records), texts_(texts), findFields_(findFields) {}
+RecordBrowser::RecordBrowser(ProgramState& state, Texts texts, std::span<const FieldSpan> findFields)
+    : console_(state.console),
+      records_(state.records),
+      texts_(texts),
+      findFields_(findFields),
+      lastFindText_(state.lastFindText) {}
 
 void RecordBrowser::Run() {
   while (ShowEnterOrEscScreen(console_, texts_.title, texts_.enterLine,
@@ -29,18 +33,28 @@ std::optional<std::string> RecordBrowser::AskForName(std::string_view askLine, s
   ClearWorkArea(console_);
   CenterText(console_, 4, askLine);
   console_.LocateCursor(5, 7);
-  std::string name = UpperCaseLetters(ReadLineInFrame(console_, prompt));
+  std::string name = UpperCaseLetters(ReadLineInFrame(console_, prompt, false, kKeyLength));
   if (!name.empty()) return name;
   ShowMessage(console_, emptyMessage);
   return std::nullopt;
 }
 
+int RecordBrowser::PositionOfName(std::string_view name) {
+  if (int found = records_.LookUpName(name)) return found;
+  name = TrimTrailingBlanks(name);
+  ShowMessage(console_, std::string(name) + std::string(texts_.notFound));
+  const int nearest = records_.NearestPosition(name);
+  return nearest > records_.RecordCount() ? 1 : nearest;
+}
+
 // The record, its number and the commands go out together before the one
 // key wait, so that the first key pressed acts.
 void RecordBrowser::Browse(int position) {
+  bool wentRound = false;
   for (;;) {
     ShowRecord(position);
     ShowRecordNumber(position);
+    if (std::exchange(wentRound, false)) ShowSearchWentRound(console_);
     CenterText(console_, 21, texts_.commands);
     CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
     CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
@@ -52,7 +66,7 @@ void RecordBrowser::Browse(int position) {
     } else if (key == kPgUpKey) {
       --position;
     } else if (key == "F") {
-      FindAndMove(console_, records_, position, findFields_);
+      wentRound = FindAndMove(console_, records_, position, findFields_, lastFindText_) == FindEnd::WentRound;
     } else if (!ActOnKey(key, position)) {
       ShowMessage(console_, texts_.wrongKeyMessage);
     }

@@ -10,6 +10,7 @@
 #include "FindText.h"
 #include "KeyedRecordFile.h"
 #include "Printer.h"
+#include "ProgramState.h"
 
 namespace clubdex {
 
@@ -25,10 +26,10 @@ class RecordBrowser {
     std::string_view commands;         // row 21 while a record is shown
     std::string_view wrongKeyMessage;  // for any other key
     int numberColumn;                  // of "Record Number:" on row 4
+    std::string_view notFound;         // after a name no name begins with
   };
 
-  RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
-                std::span<const FieldSpan> findFields);
+  RecordBrowser(ProgramState& state, Texts texts, std::span<const FieldSpan> findFields);
   virtual ~RecordBrowser() = default;
   RecordBrowser(const RecordBrowser&) = delete;
   RecordBrowser& operator=(const RecordBrowser&) = delete;
@@ -45,10 +46,16 @@ class RecordBrowser {
   // Acts on a key of the program's own; false when it is not one.
   virtual bool ActOnKey(const std::string& key, int& position) = 0;
 
-  // The look-up's question on rows 4 and 5: the name typed, in capitals, or
-  // nothing when none was typed, which emptyMessage then says.
+  // The look-up's question on rows 4 and 5: the name typed, in capitals as
+  // a name is stored, or nothing when none was typed, which emptyMessage
+  // then says. No more is taken than a name holds.
   std::optional<std::string> AskForName(std::string_view askLine, std::string_view prompt,
                                         std::string_view emptyMessage);
+  // Where browsing starts for a name typed, in a file that has records: at
+  // the name, or the first that begins with it (KeyedRecordFile::LookUpName).
+  // When no name begins with it a message says so, naming all of it, and
+  // the nearest name in name order is shown (past the last: the first).
+  int PositionOfName(std::string_view name);
 
   Console& console_;
   const KeyedRecordFile& records_;
@@ -62,6 +69,7 @@ class RecordBrowser {
 
   Texts texts_;
   std::span<const FieldSpan> findFields_;
+  std::string& lastFindText_;
 };
 
 // P on a shown record: the progress on row 23, then printLines and the end

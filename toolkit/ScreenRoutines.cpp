@@ -1,5 +1,6 @@
 #include "ScreenRoutines.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -40,6 +41,21 @@ std::string UpperCaseKey(std::string key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
   return key;
+}
+
+// The message box spans columns 10 to 71; a message longer than its 60
+// cells widens it, with a blank either side, so that it is shown whole.
+struct MessageBox {
+  int left;
+  int right;
+};
+
+MessageBox MessageBoxFor(std::string_view message) {
+  constexpr int kWidth = 60;
+  const int length = static_cast<int>(message.size());
+  if (length <= kWidth) return {10, 71};
+  const int column = (80 - length) / 2 + 1;  // as CenterText puts it
+  return {std::max(column - 2, 1), std::min(column + length + 1, 80)};
 }
 
 }  // namespace
@@ -155,7 +171,8 @@ void ShowMessage(Console& console, std::string_view message) {
   console.Tone(100, 12.0);
   console.DropKeysWhileToneSounds();
   ClearRows(console, 21, 23, 1, 80);
-  DrawBox(console, LineStyle::Single, 21, 10, 23, 71);
+  const MessageBox box = MessageBoxFor(message);
+  DrawBox(console, LineStyle::Single, 21, box.left, 23, box.right);
   CenterText(console, 22, message);
   CenterText(console, 23, " Press any key to continue ");
   WaitKey(console);

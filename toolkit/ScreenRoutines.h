@@ -39,7 +39,8 @@ void ShowTitle(Console& console, std::string_view title);
 // 129 is Alt+0, not ü.
 void WaitKey(Console& console);
 // A framed message on rows 21-23 with a tone, answered by any key. Keys
-// typed while the tone sounds are dropped (see DropKeysWhileToneSounds).
+// typed while the tone sounds are dropped (see DropKeysWhileToneSounds). The
+// frame is 60 cells wide inside, wider for a longer message (up to 76).
 void ShowMessage(Console& console, std::string_view message);
 void Pause(Console& console, std::int32_t seconds);
 

@@ -26,10 +26,14 @@ TEST(CodePageLetters, UpperCaseLettersGivesEveryLetterItsCapital) {
       {U"o'neil-ward 2", U"O'NEIL-WARD 2"},
       {U"üéñäåæöç", U"ÜÉÑÄÅÆÖÇ"},
       {U"ÜÉÑÄÅÆÖÇ", U"ÜÉÑÄÅÆÖÇ"},
-      // No capital in the code page: they stay.
-      {U"áíóúâêëèïîìôòûùÿß", U"áíóúâêëèïîìôòûùÿß"},
+      // No capital in the code page: the plain capital, as people write them.
+      {U"áíóúâêëèïîìôòûùÿƒ", U"AIOUAEEEIIIOOUUYF"},
       {U"MüLLER, JONAS", U"MÜLLER, JONAS"},  // from a file written before
-      {U"núñez, josé", U"NúÑEZ, JOSÉ"},
+      {U"NúÑEZ, JOSé", U"NUÑEZ, JOSÉ"},      // from a file written before
+      {U"núñez, sofía", U"NUÑEZ, SOFIA"},
+      {U"fernández", U"FERNANDEZ"},
+      {U"ibáñez, zoë", U"IBAÑEZ, ZOE"},
+      {U"straße", U"STRAßE"},  // its capital is two letters
       {U"ångström, bo", U"ÅNGSTRÖM, BO"},
       {U"σφ ΣΦ αµ", U"ΣΦ ΣΦ αµ"},
       {U"½░╬█", U"½░╬█"},
@@ -42,7 +46,8 @@ TEST(CodePageLetters, UpperCaseLettersGivesEveryLetterItsCapital) {
 }
 
 // Every code's capital is the one Unicode gives its glyph, where the code
-// page has that capital; every other code is left alone.
+// page has that capital; a small letter whose capital it lacks becomes the
+// plain letter it sorts as; every other code is left alone.
 TEST(CodePageLetters, CapitalsAreUnicodesWhereTheCodePageHasThem) {
   locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   ASSERT_NE(utf8, static_cast<locale_t>(nullptr));
@@ -51,9 +56,12 @@ TEST(CodePageLetters, CapitalsAreUnicodesWhereTheCodePageHasThem) {
     const char32_t glyph = Cp437ToUnicode(static_cast<unsigned char>(code));
     const auto capital = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(glyph), utf8));
     unsigned char expected = static_cast<unsigned char>(code);
-    if (capital != glyph && UnicodeToCp437(capital)) expected = *UnicodeToCp437(capital);
+    if (capital != glyph) {
+      expected = UnicodeToCp437(capital).value_or(NameWeightOf(static_cast<unsigned char>(code)).letter);
+    }
     const std::string upper = UpperCaseLetters(std::string(1, static_cast<char>(code)));
     EXPECT_EQ(static_cast<unsigned char>(upper[0]), expected);
+    EXPECT_EQ(CapitalOf(static_cast<unsigned char>(code)), expected);
   }
   ::freelocale(utf8);
 }

@@ -167,7 +167,9 @@ TEST_F(KeyedRecordFileTest, FindByNameIsAnExactBinarySearch) {
 
 // A name is found whether the file or the look-up holds its letters beyond
 // ASCII small (as the form stored them before they had capitals) or in
-// capitals; an unaccented name is another name, and is not found.
+// capitals, a letter without a capital in the code page as its plain
+// capital; a name without the accent of a capital is another name, and is
+// not found.
 TEST_F(KeyedRecordFileTest, FindByNameTakesSmallAndCapitalLettersBeyondAsciiAlike) {
   struct Case {
     std::u32string_view stored;
@@ -179,7 +181,8 @@ TEST_F(KeyedRecordFileTest, FindByNameTakesSmallAndCapitalLettersBeyondAsciiAlik
       {U"MÜLLER, JONAS", U"MÜLLER, JONAS", true},  {U"MÜLLER, JONAS", U"MüLLER, JONAS", true},
       {U"MÜLLER, JONAS", U"MULLER, JONAS", false}, {U"MÜLLER, JONAS", U"MÜLLER", false},
       {U"åNGSTRöM, BO", U"ÅNGSTRÖM, BO", true},    {U"NúÑEZ, JOSé", U"NúñEZ, JOSÉ", true},
-      {U"NúÑEZ, JOSÉ", U"NUÑEZ, JOSÉ", false},     {U"ÆSA", U"æSA", true},
+      {U"NúÑEZ, JOSÉ", U"NUÑEZ, JOSÉ", true},      {U"NUÑEZ, JOSÉ", U"NúÑEZ, JOSé", true},
+      {U"NúÑEZ, JOSÉ", U"NUNEZ, JOSÉ", false},     {U"ÆSA", U"æSA", true},
   };
   for (ProbeForm probe : {ProbeForm::Trimmed, ProbeForm::Whole}) {
     for (const Case& c : cases) {
@@ -219,8 +222,47 @@ TEST_F(KeyedRecordFileTest, FindByNameFindsEveryKeyTypedInCapitals) {
       if (probe == ProbeForm::Trimmed) sought = std::string(TrimTrailingBlanks(sought));
       const int found = file.FindByName(sought, buffer);
       ASSERT_NE(found, 0);
-      EXPECT_EQ(CompareNames(file.Index()[found].Key(), file.Index()[i].Key()), 0);
-      EXPECT_EQ(CompareNames(file.Index()[file.NearestPosition(sought)].Key(), file.Index()[i].Key()), 0);
+      EXPECT_TRUE(SameName(file.Index()[found].Key(), file.Index()[i].Key()));
+      EXPECT_LE(found, i);  // the first of the name
+      EXPECT_EQ(CompareLetters(file.Index()[file.NearestPosition(sought)].Key(), file.Index()[i].Key()), 0);
+    }
+  }
+}
+
+// The browsers' look-up: the name typed by its letters alone, its own bytes
+// first among such names and the same name next; else the first name that
+// begins with it; else none.
+TEST_F(KeyedRecordFileTest, LookUpNameFindsTheNameByItsLettersOrItsStart) {
+  const std::vector<std::u32string_view> stored = {
+      U"ADAMS",        U"MÜLLER, JONAS", U"MüLLER", U"MULLER",   U"NúÑEZ, SOFíA",
+      U"O'BRIEN, PAT", U"SMITH",         U"SMITHSON", U"VAN DER BERG, ANNA",
+  };
+  struct Case {
+    std::u32string_view typed;
+    std::u32string_view found;  // empty: none
+  };
+  const Case cases[] = {
+      {U"MULLER", U"MULLER"},              {U"MÜLLER", U"MüLLER"},
+      {U"MULLER, JONAS", U"MÜLLER, JONAS"}, {U"MULL", U"MULLER"},
+      {U"NUNEZ", U"NúÑEZ, SOFíA"},         {U"NUÑEZ, SOFIA", U"NúÑEZ, SOFíA"},
+      {U"O'BRIEN", U"O'BRIEN, PAT"},       {U"SMITH  ", U"SMITH"},
+      {U"SMITHS", U"SMITHSON"},            {U"VAN DER B", U"VAN DER BERG, ANNA"},
+      {U"OBRIEN", U""},                    {U"VAN DER BERGEN", U""},
+      {U"ZED", U""},                       {U"AA", U""},
+  };
+  for (ProbeForm probe : {ProbeForm::Trimmed, ProbeForm::Whole}) {
+    std::vector<std::string> names;
+    for (std::u32string_view name : stored) names.push_back(Cp437(name));
+    KeyedRecordFile& file = Load(names, probe);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(Cp437BytesToUtf8(Cp437(c.typed)));
+      const int position = file.LookUpName(Cp437(c.typed));
+      if (c.found.empty()) {
+        EXPECT_EQ(position, 0);
+        continue;
+      }
+      ASSERT_NE(position, 0);
+      EXPECT_EQ(Cp437BytesToUtf8(TrimTrailingBlanks(file.Index()[position].Key())), Cp437BytesToUtf8(Cp437(c.found)));
     }
   }
 }
@@ -229,6 +271,7 @@ TEST_F(KeyedRecordFileTest, FindByNameOnEmptyIndexChangesNothing) {
   KeyedRecordFile& file = Load({});
   std::string record(kLength, '?');
   EXPECT_EQ(file.FindByName("SMITH", record), 0);
+  EXPECT_EQ(file.LookUpName("SMITH"), 0);
   EXPECT_EQ(record, std::string(kLength, '?'));
 }
 

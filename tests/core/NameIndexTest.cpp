@@ -223,21 +223,33 @@ TEST(NameOrder, AccentedLettersSortAmongTheirPlainLetter) {
 }
 
 // One code against another, all 65536 pairs: the same name only as itself or
-// as its small or capital form beyond ASCII; in the order of the bytes
-// between ASCII codes; and the look-ups' order never against the index's.
+// as the same capital beyond ASCII in a name (ü Ü, ú U, but not U Ü); alike
+// in letters exactly when they sort as one letter; in the order of the bytes
+// between ASCII codes; and the letters' order never against the index's.
 TEST(NameOrder, CodesAreTheSameNameOnlyAsThemselvesOrTheirCapitalBeyondAscii) {
+  const auto identity = [](int code) {
+    const std::string text(1, static_cast<char>(code));
+    return code < 0x80 ? text : UpperCaseLetters(text);
+  };
   for (int x = 0; x < 256; ++x) {
     for (int y = 0; y < 256; ++y) {
       SCOPED_TRACE(std::to_string(x) + " against " + std::to_string(y));
       const std::string a(1, static_cast<char>(x)), b(1, static_cast<char>(y));
-      const bool sameName = x == y || (x >= 0x80 && y >= 0x80 && UpperCaseLetters(a) == UpperCaseLetters(b));
+      const bool sameName = identity(x) == identity(y);
+      const bool sameLetter = NameWeightOf(static_cast<unsigned char>(x)).letter ==
+                              NameWeightOf(static_cast<unsigned char>(y)).letter;
       const int keys = Sign(CompareKeys(a, b));
-      const int names = Sign(CompareNames(a, b));
-      ASSERT_EQ(names == 0, sameName);
+      const int letters = Sign(CompareLetters(a, b));
+      ASSERT_EQ(SameName(a, b), sameName);
+      ASSERT_EQ(NameIdentity(a) == NameIdentity(b), sameName);
+      ASSERT_EQ(letters == 0, sameLetter);
+      if (sameName) {
+        ASSERT_EQ(letters, 0);
+      }
       ASSERT_EQ(keys == 0, x == y);
       ASSERT_EQ(keys, -Sign(CompareKeys(b, a)));
-      if (!sameName) {
-        ASSERT_EQ(names, keys);
+      if (letters != 0) {
+        ASSERT_EQ(letters, keys);
       }
       if (x < 0x80 && y < 0x80) {
         ASSERT_EQ(keys, Sign(x - y));
@@ -262,8 +274,8 @@ TEST(NameOrder, SortedIndexIsInTheLookUpsOrder) {
     index.Sort(count);
     for (int i = 2; i <= count; ++i) {
       SCOPED_TRACE(Cp437BytesToUtf8(index[i - 1].Key()) + "|" + Cp437BytesToUtf8(index[i].Key()));
-      ASSERT_LE(CompareNames(index[i - 1].Key(), index[i].Key()), 0);
-      ASSERT_LE(CompareNames(TrimTrailingBlanks(index[i - 1].Key()), TrimTrailingBlanks(index[i].Key())), 0);
+      ASSERT_LE(CompareLetters(index[i - 1].Key(), index[i].Key()), 0);
+      ASSERT_LE(CompareLetters(TrimTrailingBlanks(index[i - 1].Key()), TrimTrailingBlanks(index[i].Key())), 0);
     }
   }
 }

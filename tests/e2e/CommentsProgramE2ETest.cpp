@@ -127,6 +127,44 @@ TEST(CommentsProgramE2E, SixRefusedDatesLeaveTheFrameWhole) {
   EXPECT_EQ(s.Row(22), std::string(80, ' '));
 }
 
+// Letters the code page lacks, typed in a UTF-8 terminal, reach the date,
+// the name and the lines as their nearest (ř r, ł l), the name stored in
+// capitals; the viewer finds the record by the surname typed without its
+// accent, without a message.
+TEST(CommentsProgramE2E, LettersTheCodePageLacksAreTypedAsTheirNearest) {
+  TempDir dir;
+  PtySession s(PtyOptions{.program = kClubdexC, .workDir = dir.Path()});
+  StartCommentsAtMenu(s);
+  s.Send("1");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to Enter and/or edit a record"));
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(5, "Enter Date:?"));
+  s.Send("1. z\u00e1\u0159\u00ed\r");
+  ASSERT_TRUE(s.WaitForRow(5, "Player Name:"));
+  s.Send("w\u00f3jcik, \u0142ukasz\r");
+  s.Send("\u0141\u00f3d\u017a");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Text(7, 5, 4) == "L\u00f3dz"; }, "the line as typed"));
+  s.Send(Keys::PgDn);
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(23, "Is this correct and ready to put into file? (Y/N)"));
+  s.Send("y");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to Enter and/or edit a record"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexC.Dat"),
+            Padded("WOJCIK, LUKASZ", 25) + Padded("1. z\xA0r\xA1", 9) + Padded("L\xA2" "dz", 70) +
+                std::string(12 * 70, ' '));
+  s.Send(Keys::Esc);
+  ASSERT_TRUE(s.WaitForRow(2, "M A N A G E R S  C O M M E N T S  M E N U"));
+  s.Send("2");
+  ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to view a comment"));
+  s.Send(Keys::Enter);
+  ASSERT_TRUE(s.WaitForRow(5, "PlayerName:"));
+  s.Send("wojcik\r");
+  ASSERT_TRUE(s.WaitForRow(4, "Record Number: 1 of 1"));
+  ASSERT_TRUE(s.WaitForRow(21, "<E>dit"));
+  EXPECT_EQ(s.Text(5, 2, 14), "WOJCIK, LUKASZ");
+  EXPECT_EQ(s.Row(22).find("has no comments"), std::string::npos);
+}
+
 std::string Line(const std::string& text) { return " " + text + "\r\n"; }
 
 // The listing's printed block of a record with only a name and a date.

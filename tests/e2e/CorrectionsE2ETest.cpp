@@ -154,8 +154,8 @@ TEST_F(CorrectionsE2E, CommentsViewerFindsAWordAndPrintsAtTheFirstPress) {
   ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
-// F finds a player by a phone number after the one shown, wrapping round,
-// and says when no player holds the text.
+// F finds a player by a phone number after the one shown, wrapping round
+// with a word that it did, and says when no player holds the text.
 TEST_F(CorrectionsE2E, RosterBrowserFindsByPhoneNumberAndWraps) {
   WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("SMITH", "1 Main St", "217-555-0190") +
                                                   Player("ADAMS", "2 Oak Ave", "217-555-0101") +
@@ -169,6 +169,7 @@ TEST_F(CorrectionsE2E, RosterBrowserFindsByPhoneNumberAndWraps) {
   ASSERT_NO_FATAL_FAILURE(Find("555-0101"));
   ASSERT_TRUE(s.WaitForRow(4, "Record Number: 1 of 3"));
   ASSERT_TRUE(s.WaitUntil([&] { return s.Text(5, 38, 5) == "ADAMS"; }, "ADAMS shown"));
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "Search went round to the first record"));
   ASSERT_NO_FATAL_FAILURE(Find("0199"));
   ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "0199 is in no record"));
   ASSERT_TRUE(s.WaitForRow(21, "<F>ind"));

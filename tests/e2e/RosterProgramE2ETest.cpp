@@ -268,23 +268,24 @@ TEST_F(RosterProgramE2E, MistypedNameSaysSoAndShowsTheNearestName) {
   ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
   session->Send(Keys::Enter);
   ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
-  session->Send("smi");
+  session->Send("kent");
   session->Send(Keys::Enter);
   ASSERT_NO_FATAL_FAILURE(
-      AnswerMessage(*session, "SMI is not on the roster - the nearest name is shown"));
+      AnswerMessage(*session, "KENT is not on the roster - the nearest name is shown"));
   ASSERT_TRUE(session->WaitForRow(4, "Record Number: 3 of 3"));
   ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 5) == "SMITH"; },
                                  "SMITH in the record"));
 }
 
-// Names with accents, MÜLLER in capitals and NúÑEZ with the ú that has no
-// capital: the browser finds them typed in small letters or in capitals
-// (UTF-8 from the terminal), and the listing prints them in name order,
-// ÅNGSTRÖM among the A's.
+// Names with accents, MÜLLER in capitals and NUÑEZ with the plain capital
+// of ú, which has none in the code page: the browser finds them typed in
+// small letters or in capitals (UTF-8 from the terminal), with accents or
+// without, and the listing prints them in name order, ÅNGSTRÖM among the
+// A's.
 TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLetter) {
   const std::string muller = "M\x9A" "LLER, JONAS";
   const std::string angstrom = "\x8FNGSTR\x99M, BO";
-  const std::string nunez = "N\xA3\xA5" "EZ, JOS\x90";
+  const std::string nunez = "NU\xA5" "EZ, JOS\x90";
   // The team comes from a spreadsheet, names as people type them.
   WriteFileBytes(dir.Path() / "team.csv",
                  "PlayerName\r\n\"Smith, Jane\"\r\n\"M\u00fcller, Jonas\"\r\n\"N\u00fa\u00f1ez, Jos\u00e9\"\r\n"
@@ -293,7 +294,7 @@ TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLe
     PtySession import(PtyOptions{.program = kClubdexM, .args = {"--import", "team.csv"}, .workDir = dir.Path()});
     ASSERT_EQ(import.WaitForExit(), ExitStatus::Exited(0));
   }
-  // ú has no capital in the code page: NúÑEZ, JOSÉ.
+  // ú has no capital in the code page: NUÑEZ, JOSÉ.
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(2 * 211, 25), Player(nunez).substr(0, 25));
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(211, 25), Player(muller).substr(0, 25));
   const std::filesystem::path printer = dir.Path() / "listing.txt";
@@ -304,7 +305,7 @@ TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLe
   session->Send(" ");
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
 
-  for (const char* typed : {"m\u00fcller, jonas", "M\u00dcLLER, JONAS"}) {
+  for (const char* typed : {"m\u00fcller, jonas", "M\u00dcLLER, JONAS", "muller"}) {
     SCOPED_TRACE(typed);
     session->Send("2");
     ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
@@ -340,6 +341,36 @@ TEST_F(RosterProgramE2E, AccentedNamesAreFoundEitherWayAndListedWithTheirPlainLe
   ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
   session->Send("q");
   EXPECT_EQ(session->WaitForExit(std::chrono::seconds(8)), ExitStatus::Exited(0));
+}
+
+// Letters the code page lacks, typed in a UTF-8 terminal, reach the form at
+// once as their nearest (ř r, š s), and the name is stored in capitals; the
+// look-up finds the player by the surname typed the same way, without a
+// message.
+TEST_F(RosterProgramE2E, LettersTheCodePageLacksAreTypedAsTheirNearest) {
+  StartAtMenu();
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "PlayerName:"));
+  session->Send("dvo\u0159\u00e1k, tom\u00e1\u0161");
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Text(5, 38, 13) == "dvor\u00e1k, tom\u00e1s"; },
+                                 "the name in its field"));
+  session->Send(std::string(11, '\r'));  // the name and the ten other fields
+  ASSERT_TRUE(session->WaitForRow(23, "Is this correct and ready to put in file?"));
+  session->Send("y");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to add or edit a record"));
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat").substr(0, 25), Player("DVORAK, TOMAS").substr(0, 25));
+  session->Send(Keys::Esc);
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  session->Send("2");
+  ASSERT_TRUE(session->WaitForRow(4, "Press <Enter> to view a record"));
+  session->Send(Keys::Enter);
+  ASSERT_TRUE(session->WaitForRow(5, "Player Name :"));
+  session->Send("dvo\u0159\u00e1k\r");
+  ASSERT_TRUE(session->WaitForRow(4, "Record Number: 1 of 1"));
+  ASSERT_TRUE(session->WaitForRow(21, "<E>dit"));
+  EXPECT_EQ(session->Text(5, 38, 13), "DVORAK, TOMAS");
 }
 
 // An edit that changes nothing stores nothing new: the restriction typed for
