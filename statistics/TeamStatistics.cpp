@@ -110,13 +110,21 @@ StatisticsSection PhysicalExams(const std::vector<PlayerBuffer>& players, const 
 }
 
 StatisticsSection EmergencyContacts(const std::vector<PlayerBuffer>& players) {
+  StatisticsGroup neither("No emergency name or phone");
   StatisticsGroup noName("No emergency name");
   StatisticsGroup noPhone("No emergency phone");
   for (const PlayerBuffer& player : players) {
-    if (IsEmpty(player, kEmergencyName)) noName.Add(NameOf(player), FieldBytes(player, kEmergencyPhone));
-    if (IsEmpty(player, kEmergencyPhone)) noPhone.Add(NameOf(player), FieldBytes(player, kEmergencyName));
+    const bool nameMissing = IsEmpty(player, kEmergencyName);
+    const bool phoneMissing = IsEmpty(player, kEmergencyPhone);
+    if (nameMissing && phoneMissing) {
+      neither.Add(NameOf(player));
+    } else if (nameMissing) {
+      noName.Add(NameOf(player), FieldBytes(player, kEmergencyPhone));
+    } else if (phoneMissing) {
+      noPhone.Add(NameOf(player), FieldBytes(player, kEmergencyName));
+    }
   }
-  return SectionOf("No emergency contact", {noName, noPhone});
+  return SectionOf("No emergency contact", {neither, noName, noPhone});
 }
 
 bool NamesARestriction(std::string_view field) {
