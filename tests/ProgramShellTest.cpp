@@ -242,7 +242,7 @@ TEST_P(ProgramShellTest, HeldWrongKeyCostsOneMessage) {
   WriteRecords(3);
   run.emplace();
   run->TypeKeys(" ");
-  for (int i = 0; i < 200; ++i) run->TypeKeys("9");
+  for (int i = 0; i < 200; ++i) run->TypeKeys(Program().wrongKeys.front());
   run->AdvanceClock(1);  // the key is let go
   run->TypeKeys(" ");
   run->TypeKeys(Program().listingKey);

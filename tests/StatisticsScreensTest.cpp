@@ -135,7 +135,8 @@ TEST_F(StatisticsScreensTest, PgDnAndPgUpTurnThePagesAndStopAtTheEnds) {
     std::vector<std::string> keys{" ", "1"};
     keys.insert(keys.end(), c.keys.begin(), c.keys.end());
     Run(keys);
-    EXPECT_EQ(Row(4).substr(Row(4).size() - c.pageLine.size()), c.pageLine);
+    const std::string headingRow = Rows(4, 4).front();
+    EXPECT_EQ(headingRow.substr(headingRow.size() - c.pageLine.size()), c.pageLine);
     EXPECT_EQ(Rows(5, 5).front(), c.firstLine);
     EXPECT_EQ(Rows(19, 19).front(), c.lastLine);
     EXPECT_EQ(terminal->BellCount(), c.bells);

@@ -60,14 +60,14 @@ TEST(TeamStatistics, GroupsPlayersByTheLeadingNumberOfTheirAge) {
 TEST(TeamStatistics, ListsThePlayersOfEachPositionNamed) {
   const std::vector<PlayerBuffer> players = {
       PlayerOf({{kPlayerName, "ADAMS, AL"}, {kPositionsCanPlay, "Pitcher, 1st base"}}),
-      PlayerOf({{kPlayerName, "BAKER, BO"}, {kPositionsCanPlay, "catcher/PITCHER/pitcher"}}),
+      PlayerOf({{kPlayerName, "BAKER, BO"}, {kPositionsCanPlay, "c/C, Pitcher"}}),
       PlayerOf({{kPlayerName, "COLE, CY"}, {kPositionsCanPlay, " , /"}}),
   };
   EXPECT_EQ(StatisticsOf(players)[kPositionsItem].lines, (Lines{"1ST: 1 player",
                                                                "  ADAMS, AL",
                                                                "BASE: 1 player",
                                                                "  ADAMS, AL",
-                                                               "CATCHER: 1 player",
+                                                               "C: 1 player",
                                                                "  BAKER, BO",
                                                                "PITCHER: 2 players",
                                                                "  ADAMS, AL",

@@ -17,15 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "MeasureRows.h"
 #include "PtySession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using clubdex::e2e::PtyOptions;
-using clubdex::e2e::PtySession;
-using clubdex::e2e::TempDir;
-using Clock = std::chrono::steady_clock;
+using namespace clubdex::bench;
+using namespace clubdex::e2e;
 
 constexpr int kPlayers = 32767;
 constexpr int kRuns = 7;
@@ -78,25 +77,6 @@ void WriteTeam(const fs::path& folder) {
       comments << comment;
     }
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void Row(const std::string& what, const std::string& result) {
-  std::printf("| %s | %s |\n", what.c_str(), result.c_str());
-}
-
-std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
 }
 
 struct Start {

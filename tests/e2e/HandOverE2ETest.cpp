@@ -10,6 +10,7 @@
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
@@ -30,13 +31,6 @@ std::vector<std::string> ProgramsThatRan(const std::filesystem::path& folder) {
     if (entry.path().extension() == ".ran") ran.push_back(entry.path().filename().string());
   }
   return ran;
-}
-
-// From the welcome screen to the menu.
-testing::AssertionResult ReachMenu(PtySession& s, std::string_view title) {
-  if (auto welcome = s.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
-  s.Send(" ");
-  return s.WaitForRow(2, title);
 }
 
 TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {

@@ -7,6 +7,7 @@
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
@@ -19,13 +20,6 @@ void WriteOnePlayer(const TempDir& dir) {
   std::string record = "ADAMS, AL";
   record.resize(211, ' ');
   WriteFileBytes(dir / "ClubdexM.Dat", record);
-}
-
-testing::AssertionResult PastTheWelcome(PtySession& s, int row, std::string_view shown, std::string_view title) {
-  if (auto welcome = s.WaitForRow(row, shown); !welcome) return welcome;
-  if (auto key = s.WaitForRow(23, "Press any key to continue..."); !key) return key;
-  s.Send(" ");
-  return s.WaitForRow(2, title);
 }
 
 // ClubdexM starts it as StatisticsModule, ClubdexC as ClubdexS; either way
@@ -44,11 +38,10 @@ TEST(StatisticsE2E, StartedFromEitherMenuAndHandsBackToTheRoster) {
     TempDir dir;
     WriteOnePlayer(dir);
     PtySession s(PtyOptions{.program = c.program, .workDir = dir.Path()});
-    ASSERT_TRUE(s.WaitForRow(23, "Press any key to continue..."));
-    s.Send(" ");
-    ASSERT_TRUE(s.WaitForRow(2, c.menuTitle));
+    ASSERT_TRUE(ReachMenu(s, c.menuTitle));
     s.Send("6");
-    ASSERT_TRUE(PastTheWelcome(s, 18, "Read 1 player and 0 comment records", kStatisticsTitle));
+    ASSERT_TRUE(s.WaitForRow(18, "Read 1 player and 0 comment records"));
+    ASSERT_TRUE(ReachMenu(s, kStatisticsTitle));
     s.Send("3");
     ASSERT_TRUE(s.WaitForRow(4, "Physical exam due or missing"));
     EXPECT_TRUE(s.WaitForRow(5, "No date: 1 player"));
@@ -56,7 +49,8 @@ TEST(StatisticsE2E, StartedFromEitherMenuAndHandsBackToTheRoster) {
     s.Send(Keys::Esc);
     ASSERT_TRUE(s.WaitForRow(6, "Press <Esc> to quit"));
     s.Send("7");
-    ASSERT_TRUE(PastTheWelcome(s, 18, "1 records in ClubdexM.Dat have been sorted and indexed", kRosterTitle));
+    ASSERT_TRUE(s.WaitForRow(18, "1 records in ClubdexM.Dat have been sorted and indexed"));
+    ASSERT_TRUE(ReachMenu(s, kRosterTitle));
     EXPECT_TRUE(s.WaitForRow(4, "There are 1 records in the ClubdexM.Dat file"));
     s.Send("q");
     s.Send(" ");
