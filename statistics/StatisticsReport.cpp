@@ -17,16 +17,22 @@ namespace {
 
 constexpr std::string_view kLinePrefix = "ClubdexS: ";
 
-// Why the file may not be read now, or nothing: it is held and opened as an
-// export holds and opens it.
-std::optional<std::string> RefusalToRead(KeyedRecordFile& records) {
+// A data file held and opened as an export holds and opens it: the file, or
+// none when it is missing; or why it may not be read now.
+struct HeldFile {
+  KeyedRecordFile* file = nullptr;
+  std::optional<std::string> refusal;
+};
+
+HeldFile HeldToRead(KeyedRecordFile& records) {
   const std::string& name = records.Params().fileName;
-  if (!records.LockForReading()) return name + " is in use by another program";
+  if (!IsPresent(records)) return {};
+  if (!records.LockForReading()) return {nullptr, name + " is in use by another program"};
   const DataFileFitness fitness = records.OpenForReading();
   if (fitness.verdict == DataFileFitness::Verdict::NotRegularFile) {
-    return name + " is not a regular file and cannot be used: " + fitness.what;
+    return {nullptr, name + " is not a regular file and cannot be used: " + fitness.what};
   }
-  return std::nullopt;
+  return {&records, std::nullopt};
 }
 
 }  // namespace
@@ -43,17 +49,15 @@ int ReportStatistics(const std::filesystem::path& directory, const CalendarDate&
                      std::ostream& err, FileIo& io) {
   try {
     TeamFiles files(directory, io);
-    KeyedRecordFile* present[2] = {nullptr, nullptr};
-    KeyedRecordFile* both[2] = {&files.roster, &files.comments};
-    for (int file = 0; file < 2; ++file) {
-      if (!IsPresent(*both[file])) continue;
-      if (std::optional<std::string> refusal = RefusalToRead(*both[file])) {
-        err << kLinePrefix << *refusal << '\n';
+    const HeldFile roster = HeldToRead(files.roster);
+    const HeldFile comments = roster.refusal ? HeldFile{} : HeldToRead(files.comments);
+    for (const HeldFile* held : {&roster, &comments}) {
+      if (held->refusal) {
+        err << kLinePrefix << *held->refusal << '\n';
         return 1;
       }
-      present[file] = both[file];
     }
-    const TeamRecords team = ReadTeam(present[0], present[1]);
+    const TeamRecords team = ReadTeam(roster.file, comments.file);
     files.Release();
     WriteReport(TeamStatistics(team, today), out);
   } catch (const Failure& failure) {

@@ -1,5 +1,7 @@
 #include "StatisticsSection.h"
 
+#include <iterator>
+
 #include "BlankText.h"
 #include "NameIndex.h"
 
@@ -13,25 +15,23 @@ StatisticsGroup::StatisticsGroup(std::string label, std::string_view noun)
     : label_(std::move(label)), noun_(noun) {}
 
 void StatisticsGroup::Add(std::string_view name, std::string_view detail) {
-  std::string entry = "  " + std::string(TrimTrailingBlanks(name));
+  name = TrimTrailingBlanks(name);
+  detail = TrimTrailingBlanks(detail);
+  std::string entry;
+  entry.reserve(4 + kKeyLength + detail.size());
+  entry.append(2, ' ').append(name);
   if (!TrimBlanks(detail).empty()) {
     entry.resize(2 + kKeyLength, ' ');
-    entry += "  " + std::string(TrimTrailingBlanks(detail));
+    entry.append(2, ' ').append(detail);
   }
   entries_.push_back(std::move(entry));
 }
 
-void StatisticsGroup::AppendTo(std::vector<std::string>& lines) const {
+void StatisticsGroup::MoveTo(std::vector<std::string>& lines) && {
+  if (entries_.empty()) return;
   lines.push_back(label_ + ": " + Counted(entries_.size(), noun_));
-  lines.insert(lines.end(), entries_.begin(), entries_.end());
-}
-
-StatisticsSection SectionOf(std::string heading, const std::vector<StatisticsGroup>& groups) {
-  StatisticsSection section{std::move(heading), {}};
-  for (const StatisticsGroup& group : groups) {
-    if (!group.Empty()) group.AppendTo(section.lines);
-  }
-  return section;
+  lines.insert(lines.end(), std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()));
+  entries_.clear();
 }
 
 }  // namespace clubdex

@@ -26,8 +26,9 @@ class StatisticsGroup {
   void Add(std::string_view name, std::string_view detail = {});
   bool Empty() const { return entries_.empty(); }
 
-  // The count line and the entries, indented by two, at the end of lines.
-  void AppendTo(std::vector<std::string>& lines) const;
+  // The count line and the entries, indented by two, moved to the end of
+  // lines; nothing when the group is empty.
+  void MoveTo(std::vector<std::string>& lines) &&;
 
  private:
   std::string label_;
@@ -36,6 +37,11 @@ class StatisticsGroup {
 };
 
 // The groups that are not empty, in order, as one section.
-StatisticsSection SectionOf(std::string heading, const std::vector<StatisticsGroup>& groups);
+template <typename... Groups>
+StatisticsSection SectionOf(std::string heading, Groups&&... groups) {
+  StatisticsSection section{std::move(heading), {}};
+  (std::move(groups).MoveTo(section.lines), ...);
+  return section;
+}
 
 }  // namespace clubdex

@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <set>
+#include <span>
 
 #include "BlankText.h"
 #include "CodePageLetters.h"
@@ -20,7 +20,7 @@ constexpr int kExamMonths = 12;
 // What a restriction field holds when there is none, in capitals.
 constexpr std::array<std::string_view, 7> kNoRestriction{"", "NONE", "NO", "N/A", "NA", "NIL", "-"};
 
-std::string NameOf(const PlayerBuffer& player) { return ReadField(player, kPlayerName); }
+std::string_view NameOf(const PlayerBuffer& player) { return FieldBytes(player, kPlayerName); }
 
 bool IsEmpty(const PlayerBuffer& player, PlayerField field) { return TrimBlanks(FieldBytes(player, field)).empty(); }
 
@@ -43,52 +43,57 @@ StatisticsSection Ages(const std::vector<PlayerBuffer>& players) {
   for (const PlayerBuffer& player : players) {
     const std::string_view field = FieldBytes(player, kPlayerAgeHgtWgt);
     if (std::optional<int> age = LeadingAge(field)) {
-      ages.try_emplace(*age, "Age " + std::to_string(*age)).first->second.Add(NameOf(player));
+      auto group = ages.find(*age);
+      if (group == ages.end()) group = ages.emplace(*age, StatisticsGroup("Age " + std::to_string(*age))).first;
+      group->second.Add(NameOf(player));
     } else {
       unreadable.Add(NameOf(player), field);
     }
   }
-  std::vector<StatisticsGroup> groups;
-  for (auto& [age, group] : ages) groups.push_back(std::move(group));
-  groups.push_back(std::move(unreadable));
-  StatisticsSection section = SectionOf("Players by age", groups);
-  section.lines.insert(section.lines.begin(), "Players: " + std::to_string(players.size()));
+  StatisticsSection section = SectionOf("Players by age");
+  section.lines.push_back("Players: " + std::to_string(players.size()));
+  for (auto& [age, group] : ages) std::move(group).MoveTo(section.lines);
+  std::move(unreadable).MoveTo(section.lines);
   return section;
 }
 
 // The positions a field names: its words between blanks, commas and
 // slashes, in capitals, each once.
-std::set<std::string> PositionsNamed(std::string_view field) {
-  std::set<std::string> positions;
+std::vector<std::string> PositionsNamed(std::string_view field) {
+  std::vector<std::string> positions;
   std::size_t at = 0;
   while (at < field.size()) {
     const std::size_t start = field.find_first_not_of(" ,/", at);
     if (start == std::string_view::npos) break;
     const std::size_t end = std::min(field.find_first_of(" ,/", start), field.size());
-    positions.insert(UpperCaseLetters(std::string(field.substr(start, end - start))));
+    std::string position = UpperCaseLetters(std::string(field.substr(start, end - start)));
+    if (std::find(positions.begin(), positions.end(), position) == positions.end()) {
+      positions.push_back(std::move(position));
+    }
     at = end;
   }
   return positions;
 }
 
-struct InNameOrder {
-  bool operator()(const std::string& a, const std::string& b) const { return CompareKeys(a, b) < 0; }
-};
-
 StatisticsSection Positions(const std::vector<PlayerBuffer>& players) {
-  std::map<std::string, StatisticsGroup, InNameOrder> positions;
+  // Few positions, many players: the groups are put in name order at the end.
+  std::map<std::string, StatisticsGroup, std::less<>> positions;
   StatisticsGroup none("No position named");
   for (const PlayerBuffer& player : players) {
-    const std::set<std::string> named = PositionsNamed(FieldBytes(player, kPositionsCanPlay));
+    const std::vector<std::string> named = PositionsNamed(FieldBytes(player, kPositionsCanPlay));
     if (named.empty()) none.Add(NameOf(player));
     for (const std::string& position : named) {
       positions.try_emplace(position, position).first->second.Add(NameOf(player));
     }
   }
-  std::vector<StatisticsGroup> groups;
-  for (auto& [position, group] : positions) groups.push_back(std::move(group));
-  groups.push_back(std::move(none));
-  return SectionOf("Positions", groups);
+  std::vector<std::pair<const std::string, StatisticsGroup>*> inNameOrder;
+  for (auto& position : positions) inNameOrder.push_back(&position);
+  std::sort(inNameOrder.begin(), inNameOrder.end(),
+            [](const auto* a, const auto* b) { return CompareKeys(a->first, b->first) < 0; });
+  StatisticsSection section = SectionOf("Positions");
+  for (auto* position : inNameOrder) std::move(position->second).MoveTo(section.lines);
+  std::move(none).MoveTo(section.lines);
+  return section;
 }
 
 StatisticsSection PhysicalExams(const std::vector<PlayerBuffer>& players, const CalendarDate& today) {
@@ -106,7 +111,7 @@ StatisticsSection PhysicalExams(const std::vector<PlayerBuffer>& players, const 
       due.Add(NameOf(player), field);
     }
   }
-  return SectionOf("Physical exam due or missing", {due, missing, unreadable});
+  return SectionOf("Physical exam due or missing", due, missing, unreadable);
 }
 
 StatisticsSection EmergencyContacts(const std::vector<PlayerBuffer>& players) {
@@ -124,7 +129,7 @@ StatisticsSection EmergencyContacts(const std::vector<PlayerBuffer>& players) {
       noPhone.Add(NameOf(player), FieldBytes(player, kEmergencyName));
     }
   }
-  return SectionOf("No emergency contact", {neither, noName, noPhone});
+  return SectionOf("No emergency contact", neither, noName, noPhone);
 }
 
 bool NamesARestriction(std::string_view field) {
@@ -139,56 +144,56 @@ StatisticsSection Restrictions(const std::vector<PlayerBuffer>& players) {
     const std::string_view field = FieldBytes(player, kPhysicalRestrictions);
     if (NamesARestriction(field)) restricted.Add(NameOf(player), field);
   }
-  return SectionOf("Restrictions on physical activity", {restricted});
+  return SectionOf("Restrictions on physical activity", restricted);
 }
-
-// Names as a look-up compares them (CompareNames), their trailing blanks
-// aside.
-struct SameNameOrder {
-  bool operator()(std::string_view a, std::string_view b) const {
-    return CompareNames(TrimTrailingBlanks(a), TrimTrailingBlanks(b)) < 0;
-  }
-};
 
 // The player's comment record of the latest date; nothing when no date
 // reads as one.
-const CommentEntry* Latest(const std::vector<const CommentEntry*>& records, int todaysYear) {
+const CommentEntry* Latest(std::span<const CommentEntry> records, int todaysYear) {
   const CommentEntry* latest = nullptr;
   std::optional<CalendarDate> latestDate;
-  for (const CommentEntry* record : records) {
-    std::optional<CalendarDate> date = ReadDate(record->date, todaysYear);
+  for (const CommentEntry& record : records) {
+    std::optional<CalendarDate> date = ReadDate(record.date, todaysYear);
     if (date && (!latestDate || *latestDate < *date)) {
-      latest = record;
+      latest = &record;
       latestDate = date;
     }
   }
   return latest;
 }
 
+// Both lists are in name order, so one walk along the two pairs each player
+// with the comment records of its name, as a look-up compares names
+// (CompareNames): a small letter beyond ASCII and its capital alike.
 StatisticsSection Comments(const TeamRecords& team, const CalendarDate& today) {
-  std::map<std::string_view, std::vector<const CommentEntry*>, SameNameOrder> byName;
-  for (const CommentEntry& record : team.comments) byName[record.name].push_back(&record);
+  const std::vector<CommentEntry>& comments = team.comments;
   StatisticsGroup none("No comment record");
   StatisticsGroup latest("Latest comments");
   StatisticsGroup unreadable("Comment date unreadable");
-  std::set<std::string_view, SameNameOrder> onRoster;
+  StatisticsGroup strangers("Comment records of no player on the roster", "record");
+  std::size_t first = 0, last = 0;  // the records of the player's name
+  std::string_view previousName;
   for (const PlayerBuffer& player : team.players) {
-    const std::string name = NameOf(player);
-    onRoster.insert(FieldBytes(player, kPlayerName));
-    auto records = byName.find(name);
-    if (records == byName.end()) {
+    const std::string_view name = FieldBytes(player, kPlayerName);
+    // Two players of one name, from a file written elsewhere, share them.
+    if (previousName.empty() || CompareNames(name, previousName) != 0) {
+      for (first = last; first < comments.size() && CompareNames(comments[first].name, name) < 0; ++first) {
+        strangers.Add(comments[first].name, comments[first].date);
+      }
+      for (last = first; last < comments.size() && CompareNames(comments[last].name, name) == 0;) ++last;
+    }
+    previousName = name;
+    const std::span<const CommentEntry> records(comments.data() + first, last - first);
+    if (records.empty()) {
       none.Add(name);
-    } else if (const CommentEntry* record = Latest(records->second, today.year)) {
+    } else if (const CommentEntry* record = Latest(records, today.year)) {
       latest.Add(name, record->date);
     } else {
-      unreadable.Add(name, records->second.front()->date);
+      unreadable.Add(name, records.front().date);
     }
   }
-  StatisticsGroup strangers("Comment records of no player on the roster", "record");
-  for (const CommentEntry& record : team.comments) {
-    if (!onRoster.contains(record.name)) strangers.Add(record.name, record.date);
-  }
-  return SectionOf("Comments", {none, latest, unreadable, strangers});
+  for (; last < comments.size(); ++last) strangers.Add(comments[last].name, comments[last].date);
+  return SectionOf("Comments", none, latest, unreadable, strangers);
 }
 
 }  // namespace

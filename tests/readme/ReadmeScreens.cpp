@@ -180,7 +180,7 @@ Preparation FillTheFile(const char* name, std::uintmax_t recordLength) {
 
 // Scripts along which the programs show the messages the README explains.
 std::vector<Script> MessageScripts() {
-  const Program M = Program::Roster, C = Program::Comments;
+  const Program M = Program::Roster, C = Program::Comments, S = Program::Statistics;
   const std::string pgDn(kPgDnKey), end(kEndKey);
   return {
       {M, Then({" ", "1", kEnter}, Then(Typed("alvarez, maria"), {kEnter}))},
@@ -211,6 +211,7 @@ std::vector<Script> MessageScripts() {
       {C, Then({" ", "2", kEnter, "1", kEnter, "f"}, Typed("bunt\r"))},
       {C, {" ", "2", kEnter, "1", kEnter, "x"}},
       {C, {" ", "x", " ", "4", " ", "5", " ", "6"}},
+      {S, {" ", "x", " ", "1", "x"}},
   };
 }
 
