@@ -1,4 +1,4 @@
-# make run    builds the two programs and starts the roster program in data/
+# make run    builds the programs and starts the roster program in data/
 # make test   builds Clubdex with its tests and runs every test (make build: no run)
 # make install / uninstall   a stripped Release build under PREFIX (DESTDIR honoured)
 # make deb    the Debian package, in build-deb/
@@ -46,14 +46,14 @@ build:
 	  -DCLUBDEX_BENCH=OFF > /dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Only the two programs and the libraries they use, so that a first start on
+# Only the programs and the libraries they use, so that a first start on
 # a fresh machine takes seconds, not minutes. A build folder that make build
 # or make test configured keeps its tests.
 run:
 	@tools/ensure-packages run
 	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD_DIR) \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DCLUBDEX_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC ClubdexS
 	@mkdir -p data
 	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
 
@@ -69,7 +69,7 @@ crash-soak: build
 	@CLUBDEX_CRASH_STEPS=$(CRASH_STEPS) CLUBDEX_CRASH_SEED=$(CRASH_SEED) \
 	  $(BUILD_DIR)/tests/clubdex_tests --gtest_filter='CrashModel*'
 
-# Installs both programs side by side (they find each other there) with
+# Installs the programs side by side (they find each other there) with
 # their manual pages. CMake records every file it installs, without DESTDIR,
 # in $(RELEASE_DIR)/install_manifest.txt, which is all that uninstall removes:
 # give uninstall the DESTDIR the install had.

@@ -32,10 +32,15 @@ void PrintWrapped(std::string_view text, std::size_t indent, std::ostream& out) 
   if (column > 0) out << "\n";
 }
 
+// The mode as typed, with FILE where it takes one.
+std::string ModeWithFile(const CommandLineMode& mode) {
+  return std::string(mode.option) + (mode.takesFile ? " FILE" : "");
+}
+
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   out << "Usage: " << program.name << " [-h | --help | --version]\n";
   for (const CommandLineMode& mode : program.modes) {
-    out << "       " << program.name << " " << mode.option << " FILE";
+    out << "       " << program.name << " " << ModeWithFile(mode);
     for (const ModeOption& option : mode.options) {
       out << " [" << option.name << (option.value.empty() ? "" : " ") << option.value << "]";
     }
@@ -46,8 +51,9 @@ void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   if (!program.modes.empty()) {
     out << "These need no terminal and work on the data file in the current folder:\n";
     for (const CommandLineMode& mode : program.modes) {
-      std::size_t gap = mode.option.size() < 10 ? 11 - mode.option.size() : 1;
-      out << "  " << mode.option << " FILE" << std::string(gap, ' ') << mode.description << "\n";
+      const std::string shown = ModeWithFile(mode);
+      const std::size_t gap = shown.size() < 15 ? 16 - shown.size() : 1;
+      out << "  " << shown << std::string(gap, ' ') << mode.description << "\n";
       for (const ModeOption& option : mode.options) {
         std::string given = std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
         out << "      " << given << std::string(given.size() < 24 ? 25 - given.size() : 1, ' ') << option.description
@@ -66,6 +72,9 @@ const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view
   return nullptr;
 }
 
+// "FILE: " before a line about it; nothing for a mode without one.
+std::string FileNamed(std::string_view file) { return file.empty() ? "" : std::string(file) + ": "; }
+
 // A mode reports its own failures; anything else it meets still reaches the
 // user as a line, never as an abort.
 int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::string_view file,
@@ -73,10 +82,10 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
   try {
     return mode.run(file, options, out, err);
   } catch (const std::exception& unexpected) {
-    err << program.name << ": " << file << ": " << unexpected.what() << "\n";
+    err << program.name << ": " << FileNamed(file) << unexpected.what() << "\n";
     return 1;
   } catch (...) {
-    err << program.name << ": " << file << ": unexpected failure\n";
+    err << program.name << ": " << FileNamed(file) << "unexpected failure\n";
     return 1;
   }
 }
@@ -114,18 +123,18 @@ std::optional<std::pair<std::string_view, GivenOptions>> ModeArguments(const Com
     } else if (argument.starts_with("--")) {
       problem = "unknown option " + Quoted(argument) + " for " + Quoted(mode.option);
       return std::nullopt;
-    } else if (file) {
+    } else if (file || !mode.takesFile) {
       problem = "unexpected argument " + Quoted(argument) + " after " + Quoted(argv[1]);
       return std::nullopt;
     } else {
       file = argument;
     }
   }
-  if (!file) {
+  if (!file && mode.takesFile) {
     problem = "option " + Quoted(mode.option) + " needs a file";
     return std::nullopt;
   }
-  return std::pair{*file, std::move(options)};
+  return std::pair{file.value_or(""), std::move(options)};
 }
 
 }  // namespace
@@ -142,7 +151,7 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
       return Misused(program, (option ? "unknown option " : "unexpected argument ") + Quoted(argument),
                      seeHelp, err);
     }
-    if (mode && argc == 2) {
+    if (mode && mode->takesFile && argc == 2) {
       return Misused(program, "option " + Quoted(argument) + " needs a file",
                      "type " + std::string(program.name) + " " + std::string(argument) + " FILE", err);
     }

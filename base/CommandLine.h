@@ -22,13 +22,14 @@ using GivenOptions = std::map<std::string, std::string, std::less<>>;
 
 // A mode that does its work on files and ends without a terminal, as
 // `ClubdexM --export FILE`: run gets FILE and the options given, and answers
-// the exit status.
+// the exit status. A mode that takes no FILE gets an empty one.
 struct CommandLineMode {
   std::string_view option;       // e.g. --export
   std::string_view description;  // one line for --help
   std::function<int(std::string_view file, const GivenOptions& options, std::ostream& out, std::ostream& err)> run;
   std::span<const ModeOption> options = {};
   std::string details = {};  // more for --help, wrapped to the screen
+  bool takesFile = true;
 };
 
 struct ProgramIdentity {

@@ -42,13 +42,13 @@ void PrintBlock(Printer& printer, const CommentBuffer& record, int position) {
 
 // False when the user stopped the listing with Esc.
 bool PrintAllRecords(CommentsState& state) {
-  const RecordListing listing{
+  const Listing listing{
       .stopHint = kStopHint,
       .progress = [](int position, int count) {
         return "Printing Record Number " + PlainForm(position) + " of " + PlainForm(count);
       },
       .printing = [](int position) { return "Printing record number " + PlainForm(position); },
-      .printRecord = [&state](int position) { PrintBlock(state.printer, state.commentBuffer, position); },
+      .printItem = [&state](int position) { PrintBlock(state.printer, state.commentBuffer, position); },
   };
   return PrintEveryRecord(state.console, state.records, state.commentBuffer, listing);
 }

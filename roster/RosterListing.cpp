@@ -31,13 +31,13 @@ void PrintHeading(Printer& printer) {
 // False when the user stopped the listing with Esc.
 bool PrintAllPlayers(RosterState& state) {
   Printer& printer = state.printer;
-  const RecordListing listing{
+  const Listing listing{
       .stopHint = kStopHint,
       .progress = [](int position, int count) {
         return "Printing Record number" + PlainForm(position) + " of" + PlainForm(count);
       },
       .printing = [](int position) { return "Printing Record number" + PlainForm(position); },
-      .printRecord =
+      .printItem =
           [&](int) {
             PrintFieldBlock(printer, state.playerBuffer);
             printer.PrinterTab(2);

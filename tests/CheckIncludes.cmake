@@ -6,7 +6,7 @@
 
 cmake_policy(VERSION 3.20)
 
-set(layers base recordfile exchange terminal toolkit roster comments)
+set(layers base recordfile exchange terminal toolkit roster comments statistics)
 
 # What each folder may include besides its own headers.
 set(allowed_base "")
@@ -16,6 +16,7 @@ set(allowed_terminal base)
 set(allowed_toolkit base terminal recordfile)
 set(allowed_roster base terminal recordfile exchange toolkit)
 set(allowed_comments base terminal recordfile exchange toolkit)
+set(allowed_statistics base terminal recordfile exchange toolkit roster comments)
 
 # The tests' terminal lives in terminal/ but no program code may use it.
 set(test_only_headers HeadlessTerminal.h)

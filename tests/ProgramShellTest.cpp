@@ -11,6 +11,7 @@
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "RosterProgram.h"
+#include "StatisticsProgram.h"
 #include "TestSupport.h"
 
 namespace clubdex {
@@ -32,6 +33,7 @@ struct ShellCase {
   std::function<void(Console&, const ProgramOptions&)> run;
   std::string dataFile;
   std::size_t recordLength;
+  bool makesDataFile = true;     // in an empty folder
   std::string emptyFileLine;     // row 18 at the welcome, trimmed
   std::string threeIndexedLine;  // the same after three records
   std::string menuTitleBar;      // row 2
@@ -102,6 +104,33 @@ const ShellCase kComments{
     .module = "CLUBDEXC",
 };
 
+// The statistics read the roster, and the comments when there are any.
+const ShellCase kStatistics{
+    .program = "ClubdexS",
+    .run = RunStatisticsProgram,
+    .dataFile = "ClubdexM.Dat",
+    .recordLength = kPlayerRecordLength,
+    .makesDataFile = false,
+    .emptyFileLine = std::string(22, ' ') + "Read 0 players and 0 comment records",
+    .threeIndexedLine = std::string(22, ' ') + "Read 3 players and 0 comment records",
+    .menuTitleBar = "\xBA    12/12/26    \xBA" + std::string(7, ' ') + "T E A M   S T A T I S T I C S" +
+                    std::string(8, ' ') + "\xBA    10:00:00    \xBA",
+    .menuItemKeys = {"1", "2", "3", "4", "5", "6"},
+    .menuItems = {"1 - <A>ges: the players counted and grouped by age",
+                  "2 - <P>ositions and the players who can play them",
+                  "3 - <E>xam: physical exam due or missing", "4 - <N>o emergency contact",
+                  "5 - <R>estrictions on physical activity", "6 - <C>omments: latest dates, players without any",
+                  "7 - Return to the Player <D>ata module", "8 - Chain to the <M>anager's comments module",
+                  "9 - <Q>uit to operating system"},
+    .listingKey = "1",
+    .listingLine = "Players by age",
+    .handOvers = {{"7", "ClubdexM"}, {"d", "ClubdexM"}, {"8", "ClubdexC"}, {"M", "ClubdexC"}},
+    .wrongKeys = {"0", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeyMessage = "Press 1 - 9  or <LETTER> of selection",
+    .quitKeys = {"q", "9", "\x1b"},
+    .module = "CLUBDEXS",
+};
+
 // Runs a whole program headless in a temporary directory.
 class ProgramShellTest : public ::testing::TestWithParam<ShellCase> {
  protected:
@@ -155,7 +184,11 @@ class ProgramShellTest : public ::testing::TestWithParam<ShellCase> {
 
 TEST_P(ProgramShellTest, WelcomeInEmptyFolderCreatesAnEmptyFile) {
   const ScreenModel& s = RunWithKeys({}).Presented();
-  EXPECT_EQ(std::filesystem::file_size(dir / Program().dataFile), 0u);
+  if (Program().makesDataFile) {
+    EXPECT_EQ(std::filesystem::file_size(dir / Program().dataFile), 0u);
+  } else {
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
   EXPECT_EQ(s.At(8, 18).code, 219);
   EXPECT_EQ(s.At(9, 19).code, 176);
   EXPECT_EQ(s.At(10, 20).code, 201);
@@ -209,7 +242,7 @@ TEST_P(ProgramShellTest, HeldWrongKeyCostsOneMessage) {
   WriteRecords(3);
   run.emplace();
   run->TypeKeys(" ");
-  for (int i = 0; i < 200; ++i) run->TypeKeys("9");
+  for (int i = 0; i < 200; ++i) run->TypeKeys(Program().wrongKeys.front());
   run->AdvanceClock(1);  // the key is let go
   run->TypeKeys(" ");
   run->TypeKeys(Program().listingKey);
@@ -321,7 +354,7 @@ TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramShellTest, ::testing::Values(kRoster, kComments),
+INSTANTIATE_TEST_SUITE_P(EveryProgram, ProgramShellTest, ::testing::Values(kRoster, kComments, kStatistics),
                          [](const ::testing::TestParamInfo<ShellCase>& info) { return info.param.program; });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "OpenAndIndex.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "Failure.h"
 #include "ScreenRoutines.h"
@@ -35,16 +37,26 @@ std::string RealName(const KeyedRecordFile& records) { return ShownPath(records.
   throw ProgramRefused(message + ": " + RealName(records) + ": " + fitness.what);
 }
 
+void RefuseUnlessUsable(Console& console, const KeyedRecordFile& records, const DataFileFitness& fitness) {
+  if (fitness.verdict != DataFileFitness::Verdict::Usable) RefuseDataFile(console, records, fitness);
+}
+
 }  // namespace
+
+bool OpenToRead(Console& console, KeyedRecordFile& records) {
+  std::error_code error;
+  if (!std::filesystem::exists(records.Directory() / records.Params().fileName, error)) return false;
+  if (!records.LockForReading()) EndAsFileInUse(console, records);
+  RefuseUnlessUsable(console, records, records.OpenForReading());
+  return true;
+}
 
 void OpenAndIndex(Console& console, KeyedRecordFile& records, std::span<char> recordBuffer) {
   const RecordFileParams& params = records.Params();
   if (!records.Lock()) EndAsFileInUse(console, records);
   if (params.closeAllBeforeOpen) records.Close();
   records.RecoverInterruptedWrites();
-  if (DataFileFitness fitness = records.Open(); fitness.verdict != DataFileFitness::Verdict::Usable) {
-    RefuseDataFile(console, records, fitness);
-  }
+  RefuseUnlessUsable(console, records, records.Open());
   if (records.File().WholeRecords() == 0) {
     records.LoadIndex(recordBuffer);
     CenterText(console, 18, "There are no records in the " + params.dataFileName + " file");

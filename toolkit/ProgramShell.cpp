@@ -5,25 +5,31 @@
 
 namespace clubdex {
 
-void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
-                     const MenuDefinition& menu) {
-  const MenuHooks hooks{
-      .onDraw = [&state] { state.insertMode = true; },
-      .closeFiles = [&state] { state.records.Release(); },
-  };
+void RunSuiteShell(ProgramBasics& basics, std::string_view programName, const ProgramFiles& files,
+                   const MenuDefinition& menu, const std::function<void()>& onMenuDrawn) {
+  const MenuHooks hooks{.onDraw = onMenuDrawn, .closeFiles = files.close};
   RunWithFailureReport(
-      state.console, programName,
+      basics.console, programName,
       [&] {
-        ShowWelcomeFrame(state.console);
-        OpenAndIndex(state.console, state.records, recordBuffer);
-        WaitForKeyAtWelcome(state.console);
-        RunSuiteMenu(state.console, state.programs, menu, hooks);
+        ShowWelcomeFrame(basics.console);
+        files.open();
+        WaitForKeyAtWelcome(basics.console);
+        RunSuiteMenu(basics.console, basics.programs, menu, hooks);
       },
       [&] {
-        state.records.Release();
+        files.close();
         // A job cut short by a failure or a signal ends with its command.
-        state.printer.AbandonJob();
+        basics.printer.AbandonJob();
       });
+}
+
+void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
+                     const MenuDefinition& menu) {
+  const ProgramFiles files{
+      .open = [&] { OpenAndIndex(state.console, state.records, recordBuffer); },
+      .close = [&state] { state.records.Release(); },
+  };
+  RunSuiteShell(state, programName, files, menu, [&state] { state.insertMode = true; });
 }
 
 }  // namespace clubdex

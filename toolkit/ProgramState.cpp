@@ -14,13 +14,16 @@ std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
 
 }  // namespace
 
-ProgramState::ProgramState(Console& console, const ProgramOptions& options,
-                           RecordFileParams fileParams)
+ProgramBasics::ProgramBasics(Console& console, const ProgramOptions& options)
     : console(console),
       ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
-      records(options.dataDirectory, std::move(fileParams),
-              options.fileIo != nullptr ? *options.fileIo : FileIo::System()),
       programs(options.programDirectories) {}
+
+ProgramState::ProgramState(Console& console, const ProgramOptions& options,
+                           RecordFileParams fileParams)
+    : ProgramBasics(console, options),
+      records(options.dataDirectory, std::move(fileParams),
+              options.fileIo != nullptr ? *options.fileIo : FileIo::System()) {}
 
 }  // namespace clubdex

@@ -22,16 +22,23 @@ struct ProgramOptions {
   FileIo* fileIo = nullptr;
 };
 
-// What a program keeps for one run, whichever program it is; each program's
-// own state adds its record buffer and working texts.
-struct ProgramState {
-  ProgramState(Console& console, const ProgramOptions& options, RecordFileParams fileParams);
+// The screen, the printer and the suite's other programs: what every program
+// has for one run.
+struct ProgramBasics {
+  ProgramBasics(Console& console, const ProgramOptions& options);
 
   Console& console;
   std::unique_ptr<PrinterPort> ownPrinterPort;
   Printer printer;
-  KeyedRecordFile records;
   SuitePrograms programs;
+};
+
+// What a program that keeps a data file has for one run; each program's own
+// state adds its record buffer and working texts.
+struct ProgramState : ProgramBasics {
+  ProgramState(Console& console, const ProgramOptions& options, RecordFileParams fileParams);
+
+  KeyedRecordFile records;
   // The editors' insert or overwrite, shared by every field; each menu
   // drawn sets it back to insert.
   bool insertMode = true;

@@ -5,24 +5,31 @@
 
 namespace clubdex {
 
-bool PrintEveryRecord(Console& console, const KeyedRecordFile& records, std::span<char> record,
-                      const RecordListing& listing) {
-  const int count = records.RecordCount();
+bool PrintEach(Console& console, int count, const Listing& listing) {
   for (int position = 1; position <= count; ++position) {
-    // Read by the entry's own record number: two records with one name are
-    // both printed.
-    records.ReadAtPosition(position, record);
     CenterText(console, 10, listing.progress(position, count));
     CenterText(console, 16, listing.stopHint);
     if (console.ReadKey() == kEscKey) return false;
     ClearRows(console, 21, 23, 1, 80);
     CenterText(console, 23, listing.printing(position));
-    // A slow printer may hold the record a long while: the user must see
+    // A slow printer may hold the item a long while: the user must see
     // which one it is before then.
     console.Present();
-    listing.printRecord(position);
+    listing.printItem(position);
   }
   return true;
+}
+
+bool PrintEveryRecord(Console& console, const KeyedRecordFile& records, std::span<char> record,
+                      const Listing& listing) {
+  Listing readFirst = listing;
+  readFirst.printItem = [&](int position) {
+    // Read by the entry's own record number: two records with one name are
+    // both printed.
+    records.ReadAtPosition(position, record);
+    listing.printItem(position);
+  };
+  return PrintEach(console, records.RecordCount(), readFirst);
 }
 
 }  // namespace clubdex

@@ -9,19 +9,21 @@
 
 namespace clubdex {
 
-// What a listing of every record shows and prints for each one.
-struct RecordListing {
+// What a listing shows and prints for each of its items, numbered from 1.
+struct Listing {
   std::string_view stopHint;                                     // row 16
   std::function<std::string(int position, int count)> progress;  // row 10
   std::function<std::string(int position)> printing;             // row 23
-  // Prints the record at position, read into the buffer.
-  std::function<void(int position)> printRecord;
+  std::function<void(int position)> printItem;
 };
 
-// Reads every record in name order into record and prints it, with the
-// progress on the screen. An Esc typed before a record stops the listing
-// there: false.
+// Prints items 1 to count, with the progress on the screen. An Esc typed
+// before an item stops the listing there: false.
+bool PrintEach(Console& console, int count, const Listing& listing);
+
+// PrintEach over every record in name order, each read into record before
+// listing.printItem prints it.
 bool PrintEveryRecord(Console& console, const KeyedRecordFile& records, std::span<char> record,
-                      const RecordListing& listing);
+                      const Listing& listing);
 
 }  // namespace clubdex

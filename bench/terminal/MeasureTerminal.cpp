@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasureRows.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
 
@@ -24,14 +25,13 @@ using clubdex::e2e::kMessageTone;
 using clubdex::e2e::PtyOptions;
 using clubdex::e2e::PtySession;
 using clubdex::e2e::TempDir;
-using Clock = std::chrono::steady_clock;
+using clubdex::bench::Clock;
+using clubdex::bench::Format;
+using clubdex::bench::MillisecondsSince;
+using clubdex::bench::Row;
 
 constexpr int kFullFile = 32767;
 constexpr int kRepeats = 20;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void WriteRecords(const std::filesystem::path& file, int count, std::size_t length, int marked = 0) {
   std::ofstream out(file, std::ios::binary);
@@ -51,16 +51,6 @@ struct Timing {
 Timing Summarise(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return {samples[samples.size() / 2], samples.back()};
-}
-
-void Row(const std::string& what, const std::string& result) {
-  std::printf("| %s | %s |\n", what.c_str(), result.c_str());
-}
-
-std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
-  char text[160];
-  std::snprintf(text, sizeof text, pattern, a, b, c);
-  return text;
 }
 
 // Sends keys and returns the milliseconds until the last byte of the screen

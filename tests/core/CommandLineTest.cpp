@@ -84,6 +84,47 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
   EXPECT_NE(helpOut.str().find("  --export FILE   write the records to FILE\n"), std::string::npos) << helpOut.str();
 }
 
+// A mode without a FILE runs on its own word and refuses anything after it;
+// a failure in it is one line without a file name.
+TEST(CommandLine, RunsAModeThatTakesNoFile) {
+  int runs = 0;
+  const CommandLineMode modes[] = {
+      {.option = "--report",
+       .description = "the statistics as text",
+       .run = [&](std::string_view file, const GivenOptions&, std::ostream& out, std::ostream&) -> int {
+         if (++runs > 1) throw std::ios_base::failure("the second run fails");
+         out << "[" << file << "]\n";
+         return 0;
+       },
+       .takesFile = false}};
+  const ProgramIdentity program{"ClubdexS", "Counts players.", "1.2.3", modes};
+  struct Case {
+    std::vector<const char*> arguments;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--report"}, 0, "[]\n", ""},
+      {{"--report", "team.txt"}, 2, "", "ClubdexS: unexpected argument 'team.txt' after '--report'; see ClubdexS --help\n"},
+      {{"--report"}, 1, "", "ClubdexS: the second run fails"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"ClubdexS"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(::testing::PrintToString(argv));
+    std::ostringstream out, err;
+    EXPECT_EQ(CheckCommandLine(static_cast<int>(argv.size()), argv.data(), program, false, out, err), c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+  }
+  const char* help[] = {"ClubdexS", "--help"};
+  std::ostringstream helpOut, helpErr;
+  EXPECT_EQ(CheckCommandLine(2, help, program, false, helpOut, helpErr), 0);
+  EXPECT_NE(helpOut.str().find("       ClubdexS --report\n"), std::string::npos) << helpOut.str();
+  EXPECT_NE(helpOut.str().find("  --report        the statistics as text\n"), std::string::npos) << helpOut.str();
+}
+
 // Whatever a mode meets reaches the user as a line and a status, never as an
 // abort.
 TEST(CommandLine, AModeThatThrowsEndsWithALine) {

@@ -10,6 +10,7 @@
 
 #include "BuiltPrograms.h"
 #include "PtySession.h"
+#include "RosterSteps.h"
 
 namespace clubdex::e2e {
 namespace {
@@ -32,13 +33,6 @@ std::vector<std::string> ProgramsThatRan(const std::filesystem::path& folder) {
   return ran;
 }
 
-// From the welcome screen to the menu.
-testing::AssertionResult ReachMenu(PtySession& s, std::string_view title) {
-  if (auto welcome = s.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
-  s.Send(" ");
-  return s.WaitForRow(2, title);
-}
-
 TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
   struct Case {
     const std::string& program;
@@ -53,10 +47,10 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
       {kClubdexM, roster, "7", 18, "There are no records in the ClubdexC.Dat  file"},
       {kClubdexM, roster, "c", 18, "There are no records in the ClubdexC.Dat  file"},
       {kClubdexM, roster, "5", 22, "ClubdexD is not installed"},
-      {kClubdexM, roster, "6", 22, "StatisticsModule is not installed"},
+      {kClubdexM, roster, "6", 18, "Read 0 players and 0 comment records"},
       {kClubdexC, comments, "4", 18, "There are no records in the ClubdexM.Dat file"},
       {kClubdexC, comments, "5", 22, "ClubdexD is not installed"},
-      {kClubdexC, comments, "6", 22, "ClubdexS is not installed"},
+      {kClubdexC, comments, "6", 18, "Read 0 players and 0 comment records"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::filesystem::path(c.program).filename().string() + " key " + c.key);

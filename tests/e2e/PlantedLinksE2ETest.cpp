@@ -23,12 +23,6 @@ std::string Player(const std::string& name, char mark = ' ') {
 
 const std::string kOutside = "export PATH=/home/manager/bin:$PATH\n";
 
-testing::AssertionResult ReachMenu(PtySession& s, const std::string& title) {
-  if (auto welcome = s.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
-  s.Send(" ");
-  return s.WaitForRow(2, title);
-}
-
 // A folder beside an outside file that a planted link in it points at.
 struct PlantedFolder {
   PlantedFolder() {

@@ -21,6 +21,13 @@ namespace clubdex::e2e {
 // typed this long after the message shows is taken.
 inline constexpr Millis kMessageTone{700};
 
+// From a program's welcome screen to its menu, whose title shows on row 2.
+inline ::testing::AssertionResult ReachMenu(PtySession& session, std::string_view title) {
+  if (auto welcome = session.WaitForRow(23, "Press any key to continue..."); !welcome) return welcome;
+  session.Send(" ");
+  return session.WaitForRow(2, title);
+}
+
 // Waits for a message on row 22 and answers it with key once its tone is over.
 inline void AnswerMessage(PtySession& session, std::string_view message, std::string_view key = " ",
                           std::source_location where = std::source_location::current()) {

@@ -10,7 +10,7 @@
 // A screen stands in the README after a line "<!-- screen NAME -->", in a
 // fenced block. Every text in backticks in the first column of a table whose
 // first heading is "Message" must be one that the programs show; one followed
-// by " (ClubdexM)" or " (ClubdexC)", one that program shows. Every
+// by " (ClubdexM)", " (ClubdexC)" or " (ClubdexS)", one that program shows. Every
 // "version N.N" is the programs' version.
 
 #include <fcntl.h>
@@ -41,6 +41,7 @@
 #include "PlayerRecord.h"
 #include "PrinterPorts.h"
 #include "RosterProgram.h"
+#include "StatisticsProgram.h"
 
 namespace clubdex {
 namespace {
@@ -50,7 +51,19 @@ using testfiles::TempDir;
 using testfiles::WriteFileBytes;
 using Keys = std::vector<std::string>;
 
-enum class Program { Roster, Comments };
+enum class Program { Roster, Comments, Statistics };
+
+const char* NameOf(Program program) {
+  switch (program) {
+    case Program::Roster:
+      return "ClubdexM";
+    case Program::Comments:
+      return "ClubdexC";
+    case Program::Statistics:
+      return "ClubdexS";
+  }
+  return "";
+}
 
 // What a script needs beside the team's files; it lives while the program runs.
 using Preparation = std::function<std::shared_ptr<void>(const fs::path& folder)>;
@@ -122,6 +135,8 @@ const std::map<std::string, Script>& ReadmeScreens() {
       {"roster-record", {Program::Roster, Then({" ", "2", kEnter}, Then(Typed("alvarez, maria"), {kEnter}))}},
       {"roster-find", {Program::Roster, Then({" ", "2", kEnter, "1", kEnter, "f"}, Typed("catcher"))}},
       {"comments-record", {Program::Comments, Then({" ", "2", kEnter}, Then(Typed("nguyen, bao"), {kEnter}))}},
+      {"statistics-menu", {Program::Statistics, {" "}}},
+      {"statistics-restrictions", {Program::Statistics, {" ", "5"}}},
   };
   return screens;
 }
@@ -165,7 +180,7 @@ Preparation FillTheFile(const char* name, std::uintmax_t recordLength) {
 
 // Scripts along which the programs show the messages the README explains.
 std::vector<Script> MessageScripts() {
-  const Program M = Program::Roster, C = Program::Comments;
+  const Program M = Program::Roster, C = Program::Comments, S = Program::Statistics;
   const std::string pgDn(kPgDnKey), end(kEndKey);
   return {
       {M, Then({" ", "1", kEnter}, Then(Typed("alvarez, maria"), {kEnter}))},
@@ -198,6 +213,7 @@ std::vector<Script> MessageScripts() {
       {C, Then({" ", "2", kEnter, "1", kEnter, "f"}, Typed("bunt\r"))},
       {C, {" ", "2", kEnter, "1", kEnter, "x"}},
       {C, {" ", "x", " ", "4", " ", "5", " ", "6"}},
+      {S, {" ", "x", " ", "1", "x"}},
   };
 }
 
@@ -242,10 +258,17 @@ Shown RunScript(const Script& script, Typing typing = Typing::AtOnce) {
   StoppedPrinterPort stopped;
   PrinterPort* port = script.printerStops ? static_cast<PrinterPort*>(&stopped) : &captured;
   try {
-    if (script.program == Program::Roster) {
-      RunRosterProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
-    } else {
-      RunCommentsProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
+    const ProgramOptions options{folder.Path(), {folder.Path()}, port};
+    switch (script.program) {
+      case Program::Roster:
+        RunRosterProgram(console, options);
+        break;
+      case Program::Comments:
+        RunCommentsProgram(console, options);
+        break;
+      case Program::Statistics:
+        RunStatisticsProgram(console, options);
+        break;
     }
   } catch (const ScriptExhausted&) {
   } catch (const ProgramExited&) {
@@ -270,8 +293,7 @@ Shown RunScript(const Script& script, Typing typing = Typing::AtOnce) {
 std::string StandardErrorOf(Program program, const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment) {
   TempDir folder;
-  const std::string path =
-      std::string(CLUBDEX_BIN_DIR) + (program == Program::Roster ? "/ClubdexM" : "/ClubdexC");
+  const std::string path = std::string(CLUBDEX_BIN_DIR) + "/" + NameOf(program);
   int master = -1, slave = -1, errors[2];
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || ::pipe(errors) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -312,7 +334,7 @@ std::map<Program, std::vector<std::string>> ShownTexts() {
     std::vector<std::string>& texts = shown[script.program];
     texts.insert(texts.end(), run.texts.begin(), run.texts.end());
   }
-  for (Program program : {Program::Roster, Program::Comments}) {
+  for (Program program : {Program::Roster, Program::Comments, Program::Statistics}) {
     std::vector<std::string>& texts = shown[program];
     texts.push_back(StandardErrorOf(program, {}, {{"TERM", "xterm-kitty"}}));
     texts.push_back(StandardErrorOf(program, {"--bogus"}, {}));
@@ -394,7 +416,7 @@ class ReadmeCheck {
   }
 
   void Messages(const std::map<Program, std::vector<std::string>>& shown) {
-    static const std::regex quoted(R"(`([^`]+)`( \((ClubdexM|ClubdexC)\))?)");
+    static const std::regex quoted(R"(`([^`]+)`( \((ClubdexM|ClubdexC|ClubdexS)\))?)");
     bool inTable = false;
     for (std::size_t at = 0; at < lines_.size(); ++at) {
       const std::string& line = lines_[at];
@@ -414,7 +436,7 @@ class ReadmeCheck {
         const std::string program = (*it)[3];
         bool found = false;
         for (const auto& [which, texts] : shown) {
-          if (!program.empty() && program != (which == Program::Roster ? "ClubdexM" : "ClubdexC")) continue;
+          if (!program.empty() && program != NameOf(which)) continue;
           for (const std::string& text : texts) found = found || text.find(message) != std::string::npos;
         }
         if (!found) {

@@ -1,0 +1,73 @@
+#include "TeamFiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "CommentRecord.h"
+#include "CommentsProgram.h"
+#include "RosterProgram.h"
+
+namespace clubdex {
+
+TeamFiles::TeamFiles(const std::filesystem::path& directory, FileIo& io)
+    : roster(directory, RosterFileParams(), io), comments(directory, CommentsFileParams(), io) {}
+
+void TeamFiles::Release() {
+  roster.Release();
+  comments.Release();
+}
+
+bool IsPresent(const KeyedRecordFile& records) {
+  std::error_code error;
+  return std::filesystem::exists(records.Directory() / records.Params().fileName, error);
+}
+
+namespace {
+
+// Every player in name order: the whole file in one read, then each record
+// by its index entry's record number.
+std::vector<PlayerBuffer> PlayersInNameOrder(KeyedRecordFile& roster) {
+  PlayerBuffer last{};
+  roster.LoadIndex(last);
+  const int count = roster.RecordCount();
+  std::vector<char> file(static_cast<std::size_t>(count) * kPlayerRecordLength);
+  roster.File().ReadBlock(1, file);
+  std::vector<PlayerBuffer> players(static_cast<std::size_t>(count));
+  for (int position = 1; position <= count; ++position) {
+    const auto start = file.begin() + static_cast<long>(roster.RecordNumberAt(position) - 1) * kPlayerRecordLength;
+    std::copy_n(start, kPlayerRecordLength, players[static_cast<std::size_t>(position - 1)].begin());
+  }
+  return players;
+}
+
+std::string FieldText(std::span<const char> record, CommentField field) {
+  return std::string(record.data() + field.offset, static_cast<std::size_t>(field.width));
+}
+
+// The name and date of every comment record, in name order.
+std::vector<CommentEntry> CommentsInNameOrder(KeyedRecordFile& comments) {
+  CommentBuffer last{};
+  comments.LoadIndex(last);
+  const int count = comments.RecordCount();
+  std::vector<std::size_t> placeOfRecord(static_cast<std::size_t>(count) + 1);
+  for (int position = 1; position <= count; ++position) {
+    placeOfRecord[static_cast<std::size_t>(comments.RecordNumberAt(position))] = static_cast<std::size_t>(position - 1);
+  }
+  std::vector<CommentEntry> entries(static_cast<std::size_t>(count));
+  comments.File().ReadSequence(1, count, [&](std::int64_t n, std::span<const char> record) {
+    entries[placeOfRecord[static_cast<std::size_t>(n)]] = {FieldText(record, kPlayerNameField),
+                                                          FieldText(record, kCommentDateField)};
+  });
+  return entries;
+}
+
+}  // namespace
+
+TeamRecords ReadTeam(KeyedRecordFile* roster, KeyedRecordFile* comments) {
+  TeamRecords team;
+  if (roster != nullptr) team.players = PlayersInNameOrder(*roster);
+  if (comments != nullptr) team.comments = CommentsInNameOrder(*comments);
+  return team;
+}
+
+}  // namespace clubdex
