@@ -66,6 +66,13 @@ class SequentialWriter {
 bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Digest& digest,
                   FileIo& io = FileIo::System());
 
+// The digest of the whole kept file at path, read through a descriptor of
+// its own.
+Digest DigestOfFile(const std::filesystem::path& path, FileIo& io = FileIo::System());
+
+// Up to longest bytes from the start of the kept file at path.
+std::string ReadKeptFileStart(const std::filesystem::path& path, std::size_t longest, FileIo& io = FileIo::System());
+
 // Raised when what was read back is not what was written.
 [[noreturn]] void RaiseWrittenWrongly(const std::string& subject);
 
