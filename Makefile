@@ -1,4 +1,4 @@
-# make run    builds the two programs and starts the roster program in data/
+# make run    builds the programs and starts the roster program in data/
 # make test   builds Clubdex with its tests and runs every test (make build: no run)
 # make install / uninstall   a stripped Release build under PREFIX (DESTDIR honoured)
 # make deb    the Debian package, in build-deb/
@@ -53,7 +53,7 @@ run:
 	@tools/ensure-packages run
 	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD_DIR) \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DCLUBDEX_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC ClubdexD
 	@mkdir -p data
 	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,21 @@ std::filesystem::path FolderHolding(const std::filesystem::path& backupFolder) {
   return folder.parent_path();
 }
 
+// A swap that failed is finished where it had taken effect, or its work
+// files removed where it had not, before the failure is reported; what that
+// cannot do is left for the next start.
+void SwapOrUndo(const TeamHold& hold, const std::function<void()>& swap) {
+  try {
+    swap();
+  } catch (const Failure&) {
+    try {
+      FinishInterruptedSwap(hold.Files().Journal(), hold.Files().All(), hold.Io());
+    } catch (const Failure&) {
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 int RestoreBackup(const std::filesystem::path& teamDirectory, const std::filesystem::path& backupFolder,
@@ -109,9 +125,11 @@ int RestoreBackup(const std::filesystem::path& teamDirectory, const std::filesys
     TeamHold hold(teamDirectory, io);
     if (!hold.Take(err)) return 1;
     const MadeBackup kept = CopyTeamInto(hold, FolderHolding(backupFolder), now);
-    const std::vector<SwapEntry> entries = PrepareSwap(backupFolder, manifest, hold.Files(), io);
-    hold.CloseFiles();
-    SwapFileSet(hold.Files().Journal(), entries, io);
+    SwapOrUndo(hold, [&] {
+      const std::vector<SwapEntry> entries = PrepareSwap(backupFolder, manifest, hold.Files(), io);
+      hold.CloseFiles();
+      SwapFileSet(hold.Files().Journal(), entries, io);
+    });
     out << "Restored the team from " << ShownPath(backupFolder) << " (taken " << manifest.taken << ")\n"
         << "The files it replaced are kept in " << ShownPath(kept.folder) << "\n";
     return 0;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "BackupRestore.h"
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
 #include "Failure.h"
@@ -26,6 +27,8 @@
 #include "PrinterPorts.h"
 #include "RosterProgram.h"
 #include "RosterPurge.h"
+#include "SuiteFiles.h"
+#include "TeamBackup.h"
 
 namespace clubdex::testing::writesafety {
 
@@ -114,6 +117,27 @@ void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
     });
   } catch (const Failure&) {
   }
+}
+
+ClockReading BackupDay() { return ClockReading{2026, 12, 12, 16, 33, 59, 0}; }
+
+void PlaceABackupIn(const std::filesystem::path& dir) {
+  const std::filesystem::path backups = dir / "backups";
+  const std::filesystem::path team = backups / "team";
+  std::filesystem::create_directories(team);
+  PlayerBuffer player;
+  BlankPlayerRecord(player);
+  StoreField(player, kPlayerName, "NEWMAN");
+  testfiles::WriteFileBytes(team / kRosterDataFile, std::string(player.begin(), player.end()));
+  testfiles::WriteFileBytes(team / kCommentsDataFile, CommentBytes("NEWMAN", "Quick feet"));
+  std::ostringstream out, err;
+  if (BackUpTeam(team, backups, BackupDay(), out, err) != 0) ADD_FAILURE() << err.str();
+  std::filesystem::remove_all(team);
+}
+
+void RestoreThePlacedBackup(const std::filesystem::path& dir, FileIo& io) {
+  std::ostringstream out, err;
+  RestoreBackup(dir, dir / "backups" / "clubdex-2026-12-12", BackupDay(), out, err, io);
 }
 
 std::filesystem::path ScratchParent() {

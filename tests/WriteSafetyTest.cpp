@@ -81,6 +81,14 @@ std::vector<WriteOperation> Operations() {
          WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
        },
        PurgeAsTheProgramDoes},
+      {"restore of a backup",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / kCommentsDataFile, CommentBytes("ADAMS", "Good arm"));
+         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+         PlaceABackupIn(dir);
+       },
+       RestoreThePlacedBackup},
       {"first purge",
        [=](const std::filesystem::path& dir) { WriteFileBytes(dir / kRosterDataFile, roster); },
        PurgeAsTheProgramDoes},

@@ -9,6 +9,7 @@ namespace clubdex::e2e {
 // The programs under test, where the build put them.
 inline const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 inline const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
+inline const std::string kClubdexD = std::string(CLUBDEX_BIN_DIR) + "/ClubdexD";
 // Runs a program and writes down its peak memory (tests/probe/PeakMemory.cpp).
 inline const std::string kPeakMemory = std::string(CLUBDEX_BIN_DIR) + "/peak_memory";
 

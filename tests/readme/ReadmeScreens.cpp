@@ -33,6 +33,7 @@
 #include "ClubdexVersion.h"
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
+#include "DataManagerProgram.h"
 #include "Cp437.h"
 #include "Failure.h"
 #include "FileSupport.h"
@@ -50,7 +51,7 @@ using testfiles::TempDir;
 using testfiles::WriteFileBytes;
 using Keys = std::vector<std::string>;
 
-enum class Program { Roster, Comments };
+enum class Program { Roster, Comments, DataManager };
 
 // What a script needs beside the team's files; it lives while the program runs.
 using Preparation = std::function<std::shared_ptr<void>(const fs::path& folder)>;
@@ -122,6 +123,7 @@ const std::map<std::string, Script>& ReadmeScreens() {
       {"roster-record", {Program::Roster, Then({" ", "2", kEnter}, Then(Typed("alvarez, maria"), {kEnter}))}},
       {"roster-find", {Program::Roster, Then({" ", "2", kEnter, "1", kEnter, "f"}, Typed("catcher"))}},
       {"comments-record", {Program::Comments, Then({" ", "2", kEnter}, Then(Typed("nguyen, bao"), {kEnter}))}},
+      {"datamanager-menu", {Program::DataManager, {" "}}},
   };
   return screens;
 }
@@ -240,10 +242,13 @@ Shown RunScript(const Script& script, Typing typing = Typing::AtOnce) {
   StoppedPrinterPort stopped;
   PrinterPort* port = script.printerStops ? static_cast<PrinterPort*>(&stopped) : &captured;
   try {
+    const ProgramOptions options{folder.Path(), {folder.Path()}, port};
     if (script.program == Program::Roster) {
-      RunRosterProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
+      RunRosterProgram(console, options);
+    } else if (script.program == Program::Comments) {
+      RunCommentsProgram(console, options);
     } else {
-      RunCommentsProgram(console, ProgramOptions{folder.Path(), {folder.Path()}, port});
+      RunDataManagerProgram(console, options);
     }
   } catch (const ScriptExhausted&) {
   } catch (const ProgramExited&) {
