@@ -32,7 +32,7 @@ constexpr std::size_t kLongestManifest = 1 << 16;
 BackupManifest ManifestOf(const std::filesystem::path& backupFolder) {
   std::optional<BackupManifest> manifest;
   try {
-    manifest = ParseBackupManifest(ReadKeptFileStart(backupFolder / kBackupManifestFile, kLongestManifest));
+    manifest = ParseBackupManifest(ReadKeptFilePart(backupFolder / kBackupManifestFile, 0, kLongestManifest));
   } catch (const Failure& failure) {
     if (failure.SystemError() != ENOENT && failure.SystemError() != ENOTDIR) throw;
   }
@@ -68,7 +68,7 @@ SwapEntry CopyBeside(const std::filesystem::path& backupFolder, const BackedUpFi
   const bool replaces = ::stat(target.c_str(), &old) == 0;
   SequentialWriter writer(SwapWorkPathFor(target), SequentialWriter::Mode::CreateNew, io);
   if (replaces) TakeModeAndOwnerOf(writer.Descriptor(), old);
-  std::string bytes = ReadKeptFileStart(backupFolder / file.name, static_cast<std::size_t>(file.size) + 1, io);
+  std::string bytes = ReadKeptFilePart(backupFolder / file.name, 0, static_cast<std::size_t>(file.size) + 1, io);
   if (static_cast<std::int64_t>(bytes.size()) != file.size || DigestOf(bytes) != file.digest) {
     RefuseBackup(backupFolder / file.name, "is not the copy BACKUP.TXT notes: the backup is damaged");
   }

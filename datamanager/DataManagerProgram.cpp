@@ -19,6 +19,14 @@ void RunOnTheTeam(DataManagerState& state, const std::function<void()>& job) {
   ClearRows(state.console, 18, 18, 2, 78);
 }
 
+MenuDefinition MenuOverTheRoster(DataManagerState& state) {
+  MenuDefinition menu;
+  menu.recordCount = [&state] { return state.records.RecordCount(); };
+  menu.countedIn = state.records.Params().dataFileName + " file";
+  menu.versionLine = "Clubdex team data manager version " CLUBDEX_SHORT_VERSION;
+  return menu;
+}
+
 ProgramIdentity DataManagerIdentity(std::span<const CommandLineMode> modes) {
   return {"ClubdexD",
           "Clubdex team data manager: phone contacts, the game-day sheet, backups, spreadsheets.",

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "PlayerRecord.h"
 #include "ProgramState.h"
+#include "SuiteShell.h"
 
 namespace clubdex {
 
@@ -21,6 +22,10 @@ struct DataManagerState : ProgramState {
 // do: the program's own hold on the roster is given up meanwhile, then taken
 // again and the roster indexed anew, whatever the job did to it.
 void RunOnTheTeam(DataManagerState& state, const std::function<void()>& job);
+
+// What the data manager's menus have in common: the roster's count on row
+// 4 and the credit line; the caller adds the rest.
+MenuDefinition MenuOverTheRoster(DataManagerState& state);
 
 // What --help and --version say of the data manager, with its modes.
 ProgramIdentity DataManagerIdentity(std::span<const CommandLineMode> modes);

@@ -1,6 +1,5 @@
 #include "SpreadsheetScreens.h"
 
-#include "ClubdexVersion.h"
 #include "DataManagerFormats.h"
 #include "ExchangeCommands.h"
 #include "ImportChoices.h"
@@ -48,38 +47,29 @@ void RestorePurgedFromChosenFile(DataManagerState& state) {
 }  // namespace
 
 MenuDefinition SpreadsheetMenu(DataManagerState& state) {
-  return MenuDefinition{
-      .title = kTitle,
-      .recordCount = [&state] { return state.records.RecordCount(); },
-      .countedIn = state.records.Params().dataFileName + " file",
-      .selectionLine = " Press a Selection (1 - 7 or <LETTER> of selection) ",
-      .entries =
-          {
-              {8, "1 - <E>xport the roster to a spreadsheet file", "1E", MenuAction::RunFunction,
-               [&state] { ExportScreen(state, RosterFormatOfDataManager(), "Every player, in name order, as CSV"); },
-               {}},
-              {9, "2 - e<X>port the comments to a spreadsheet file", "2X", MenuAction::RunFunction,
-               [&state] {
-                 ExportScreen(state, CommentsFormatOfDataManager(), "Every comment record, in name order, as CSV");
-               },
-               {}},
-              {10, "3 - <I>mport players from a spreadsheet file", "3I", MenuAction::RunFunction,
-               [&state] { ImportScreen(state, RosterFormatOfDataManager(), "Adds the players of a CSV file"); }, {}},
-              {11, "4 - i<M>port comments from a spreadsheet file", "4M", MenuAction::RunFunction,
-               [&state] {
-                 ImportScreen(state, CommentsFormatOfDataManager(), "Adds the comment records of a CSV file");
-               },
-               {}},
-              {12, "5 - <R>estore purged players from DELETED.DTA", "5R", MenuAction::RunFunction,
-               [&state] { RestorePurgedFrom(state, state.records.Directory() / kDeletedFile); }, {}},
-              {13, "6 - restore purged players from an<O>ther file", "6O", MenuAction::RunFunction,
-               [&state] { RestorePurgedFromChosenFile(state); }, {}},
-              {14, "7 - <B>ack to the Main Menu", "7B", MenuAction::Back, {}, {}},
-          },
-      .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
-      .versionLine = "Clubdex team data manager version " CLUBDEX_SHORT_VERSION,
-      .escLine = " Press <Esc> to return to Main Menu ",
+  MenuDefinition menu = MenuOverTheRoster(state);
+  menu.title = kTitle;
+  menu.selectionLine = " Press a Selection (1 - 7 or <LETTER> of selection) ";
+  menu.escLine = " Press <Esc> to return to Main Menu ";
+  menu.wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection";
+  const ExchangeFormat roster = RosterFormatOfDataManager();
+  const ExchangeFormat comments = CommentsFormatOfDataManager();
+  menu.entries = {
+      {8, "1 - <E>xport the roster to a spreadsheet file", "1E", MenuAction::RunFunction,
+       [&state, roster] { ExportScreen(state, roster, "Every player, in name order, as CSV"); }, {}},
+      {9, "2 - e<X>port the comments to a spreadsheet file", "2X", MenuAction::RunFunction,
+       [&state, comments] { ExportScreen(state, comments, "Every comment record, in name order, as CSV"); }, {}},
+      {10, "3 - <I>mport players from a spreadsheet file", "3I", MenuAction::RunFunction,
+       [&state, roster] { ImportScreen(state, roster, "Adds the players of a CSV file"); }, {}},
+      {11, "4 - i<M>port comments from a spreadsheet file", "4M", MenuAction::RunFunction,
+       [&state, comments] { ImportScreen(state, comments, "Adds the comment records of a CSV file"); }, {}},
+      {12, "5 - <R>estore purged players from DELETED.DTA", "5R", MenuAction::RunFunction,
+       [&state] { RestorePurgedFrom(state, state.records.Directory() / kDeletedFile); }, {}},
+      {13, "6 - restore purged players from an<O>ther file", "6O", MenuAction::RunFunction,
+       [&state] { RestorePurgedFromChosenFile(state); }, {}},
+      {14, "7 - <B>ack to the Main Menu", "7B", MenuAction::Back, {}, {}},
   };
+  return menu;
 }
 
 }  // namespace clubdex

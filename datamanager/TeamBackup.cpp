@@ -207,7 +207,7 @@ std::vector<FoundBackup> BackupsIn(const std::filesystem::path& folder) {
     if (!std::regex_match(name, match, kName) || !entry.is_directory(error)) continue;
     FoundBackup backup{entry.path(), std::nullopt};
     try {
-      backup.manifest = ParseBackupManifest(ReadKeptFileStart(entry.path() / kBackupManifestFile, 1 << 16));
+      backup.manifest = ParseBackupManifest(ReadKeptFilePart(entry.path() / kBackupManifestFile, 0, 1 << 16));
     } catch (const Failure&) {
     }
     found.push_back({match[1], match[3].matched ? std::stoi(match[3]) : 1, std::move(backup)});

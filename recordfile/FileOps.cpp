@@ -91,10 +91,11 @@ namespace {
 
 // Hands the kept file's bytes to take, a block at a time, until take
 // answers false or the file ends.
-void ReadKeptFile(const std::filesystem::path& path, FileIo& io, const std::function<bool(std::string_view)>& take) {
+void ReadKeptFile(const std::filesystem::path& path, std::int64_t from, FileIo& io,
+                  const std::function<bool(std::string_view)>& take) {
   const int fd = OpenKeptFile(path, O_RDONLY, 0, io);
   std::vector<char> block(1 << 18);
-  for (off_t offset = 0;;) {
+  for (off_t offset = static_cast<off_t>(from);;) {
     ssize_t got = ::pread(fd, block.data(), block.size(), offset);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -113,16 +114,18 @@ void ReadKeptFile(const std::filesystem::path& path, FileIo& io, const std::func
 
 Digest DigestOfFile(const std::filesystem::path& path, FileIo& io) {
   Digest read;
-  ReadKeptFile(path, io, [&](std::string_view bytes) {
+  ReadKeptFile(path, 0, io, [&](std::string_view bytes) {
     read.Add(bytes);
     return true;
   });
   return read;
 }
 
-std::string ReadKeptFileStart(const std::filesystem::path& path, std::size_t longest, FileIo& io) {
+std::string ReadKeptFilePart(const std::filesystem::path& path, std::int64_t offset, std::size_t longest,
+                             FileIo& io) {
   std::string text;
-  ReadKeptFile(path, io, [&](std::string_view bytes) {
+  if (longest == 0) return text;
+  ReadKeptFile(path, offset, io, [&](std::string_view bytes) {
     text.append(bytes.substr(0, longest - text.size()));
     return text.size() < longest;
   });

@@ -70,8 +70,9 @@ bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Di
 // its own.
 Digest DigestOfFile(const std::filesystem::path& path, FileIo& io = FileIo::System());
 
-// Up to longest bytes from the start of the kept file at path.
-std::string ReadKeptFileStart(const std::filesystem::path& path, std::size_t longest, FileIo& io = FileIo::System());
+// Up to longest bytes of the kept file at path, from offset on.
+std::string ReadKeptFilePart(const std::filesystem::path& path, std::int64_t offset, std::size_t longest,
+                             FileIo& io = FileIo::System());
 
 // Raised when what was read back is not what was written.
 [[noreturn]] void RaiseWrittenWrongly(const std::string& subject);

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <charconv>
 
 #include "Digest.h"
 #include "Failure.h"
+#include "FieldReader.h"
 #include "FileFailure.h"
 #include "FileOps.h"
 #include "SuiteFiles.h"
@@ -16,48 +16,29 @@ namespace {
 
 constexpr std::string_view kHeading = "Clubdex restore journal 1\n";
 
-std::string Hex(std::uint64_t value) {
-  char text[17];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value, 16);
-  return std::string(text, end);
-}
-
 std::string EntryLine(const SwapEntry& entry) {
   const std::string target = entry.target.string();
   const std::string named = std::to_string(target.size()) + " " + target + "\n";
   if (entry.remove) return "remove " + named;
-  return "put " + std::to_string(entry.size) + " " + Hex(entry.digest) + " " + named;
+  return "put " + std::to_string(entry.size) + " " + HexText(entry.digest) + " " + named;
 }
 
-// Reads the fields of one entry line; false at anything else.
-class EntryReader {
- public:
-  explicit EntryReader(std::string_view text) : text_(text) {}
-
-  bool Word(std::string_view word) {
-    if (!text_.starts_with(word)) return false;
-    text_.remove_prefix(word.size());
-    return true;
+// One entry line, to its end; nothing at anything else.
+std::optional<SwapEntry> ReadEntry(FieldReader& reader) {
+  SwapEntry entry;
+  entry.remove = reader.Word("remove ");
+  if (!entry.remove && (!reader.Word("put ") || !reader.Read(entry.size, ' ') || !reader.Read(entry.digest, ' ', 16))) {
+    return std::nullopt;
   }
-  template <typename Number>
-  bool Read(Number& value, int base = 10) {
-    auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), value, base);
-    if (error != std::errc() || end == text_.data() || end == text_.data() + text_.size() || *end != ' ') return false;
-    text_.remove_prefix(static_cast<std::size_t>(end - text_.data()) + 1);
-    return true;
+  std::size_t length = 0;
+  std::string target;
+  if (!reader.Read(length, ' ') || !reader.Bytes(length, target) || !reader.Word("\n") || entry.size < 0) {
+    return std::nullopt;
   }
-  bool Path(std::filesystem::path& path) {
-    std::size_t length = 0;
-    if (!Read(length) || text_.size() < length + 1 || text_[length] != '\n') return false;
-    path = std::string(text_.substr(0, length));
-    text_.remove_prefix(length + 1);
-    return path.is_absolute();
-  }
-  bool AtEnd() const { return text_.empty(); }
-
- private:
-  std::string_view text_;
-};
+  entry.target = target;
+  if (!entry.target.is_absolute()) return std::nullopt;
+  return entry;
+}
 
 bool Exists(const std::filesystem::path& path) {
   struct stat status {};
@@ -106,27 +87,20 @@ void FinishSwap(const std::filesystem::path& journal, const std::vector<SwapEntr
 std::string SwapJournalText(const std::vector<SwapEntry>& entries) {
   std::string text(kHeading);
   for (const SwapEntry& entry : entries) text += EntryLine(entry);
-  text += "sum " + Hex(DigestOf(text)) + "\n";
+  text += "sum " + HexText(DigestOf(text)) + "\n";
   return text;
 }
 
 std::optional<std::vector<SwapEntry>> ParseSwapJournal(std::string_view text) {
   const std::size_t sum = text.rfind("sum ");
-  if (!text.starts_with(kHeading) || sum == std::string_view::npos) return std::nullopt;
+  if (sum == std::string_view::npos) return std::nullopt;
+  FieldReader reader(text.substr(0, sum));
+  if (!reader.Word(kHeading)) return std::nullopt;
   std::vector<SwapEntry> entries;
-  std::string_view body = text.substr(kHeading.size(), sum - kHeading.size());
-  while (!body.empty()) {
-    const std::size_t end = body.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    EntryReader reader(body.substr(0, end + 1));
-    SwapEntry entry;
-    entry.remove = reader.Word("remove ");
-    if (!entry.remove && (!reader.Word("put ") || !reader.Read(entry.size) || !reader.Read(entry.digest, 16))) {
-      return std::nullopt;
-    }
-    if (!reader.Path(entry.target) || !reader.AtEnd() || entry.size < 0) return std::nullopt;
-    entries.push_back(entry);
-    body.remove_prefix(end + 1);
+  while (!reader.AtEnd()) {
+    std::optional<SwapEntry> entry = ReadEntry(reader);
+    if (!entry) return std::nullopt;
+    entries.push_back(*entry);
   }
   // Only the form this program writes, to the byte, its digest included.
   if (SwapJournalText(entries) != text) return std::nullopt;
@@ -151,7 +125,7 @@ void FinishInterruptedSwap(const std::filesystem::path& journal, const std::vect
   if (Exists(journal)) {
     // A journal is a few lines; anything much longer is none of ours.
     constexpr std::size_t kLongestJournal = 1 << 16;
-    const std::string text = ReadKeptFileStart(journal, kLongestJournal + 1, io);
+    const std::string text = ReadKeptFilePart(journal, 0, kLongestJournal + 1, io);
     std::optional<std::vector<SwapEntry>> entries = ParseSwapJournal(text);
     if (!entries) RefuseJournal(journal, "is not a journal of a restore of this program");
     FinishSwap(journal, *entries, io);

@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
   const std::string roster = (bin / "ClubdexM").string();
   const std::string comments = (bin / "ClubdexC").string();
+  const std::string dataManager = (bin / "ClubdexD").string();
   char pattern[] = "/tmp/clubdex-exchange-XXXXXX";
   const fs::path work = ::mkdtemp(pattern);
   std::mt19937 random(20261213);
@@ -149,6 +150,19 @@ int main(int argc, char** argv) {
   RunCommand({"sqlite3", "full.db", kPlayersTable, ".import --csv --skip 1 ../players.csv players"}, full);
   RunCommand({"sqlite3", "full.db", kCommentsTable, ".import --csv --skip 1 ../comments.csv comments"}, full);
   
+
+  // The data manager's commands on the same full team: medians and peaks.
+  struct Alone {
+    std::string command;
+    std::vector<std::string> argv;
+    std::vector<double> seconds;
+    long peak = 0;
+  };
+  std::vector<Alone> alone{
+      {"`ClubdexD --vcard team.vcf`", {dataManager, "--vcard", "team.vcf"}, {}, 0},
+      {"`ClubdexD --backup` (37.9 MB, read back)", {dataManager, "--backup", "backups"}, {}, 0},
+  };
+  fs::create_directory(full / "backups");
 
   std::vector<Comparison> table{
       {"`ClubdexM --export -`", "`select ... order by PlayerName` (CSV)", {}, {}},
@@ -169,6 +183,13 @@ int main(int argc, char** argv) {
       table[2].theirs.push_back(
           RunCommand({"sqlite3", "-csv", "-header", "full.db", "select * from comments order by PlayerName"}, full)
               .seconds);
+      for (Alone& row : alone) {
+        const Run ours = RunCommand(row.argv, full);
+        row.seconds.push_back(ours.seconds);
+        row.peak = std::max(row.peak, ours.peakKilobytes);
+      }
+      fs::remove_all(full / "backups");
+      fs::create_directory(full / "backups");
       for (int program = 0; program < 2; ++program) {
         const fs::path empty = work / ("empty" + std::to_string(run) + "-" + std::to_string(program));
         fs::create_directory(empty);
@@ -194,6 +215,10 @@ int main(int argc, char** argv) {
     const double ours = Median(row.ours) * 1000, theirs = Median(row.theirs) * 1000;
     std::printf("| %s | %.1f ms | %.1f ms | %s | %.2f | %.1f MB |\n", row.command.c_str(), ours, theirs,
                 row.against.c_str(), ours / theirs, row.peak / 1024.0);
+  }
+  std::printf("\n| data manager command, 32,767 players | time | peak memory |\n|---|---|---|\n");
+  for (const Alone& row : alone) {
+    std::printf("| %s | %.1f ms | %.1f MB |\n", row.command.c_str(), Median(row.seconds) * 1000, row.peak / 1024.0);
   }
   return 0;
 }
