@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kFirstRow = 5, kLastRow = 18;
 constexpr int kRowsPerPage = kLastRow - kFirstRow + 1;
-constexpr std::size_t kRowWidth = 76;
+constexpr std::size_t kRowWidth = 78;  // inside the frame, columns 2 to 79
 constexpr std::string_view kIndent = "  ";
 
 // The screen's code page for a line; a character it has no code for, nor a
@@ -51,7 +51,7 @@ void ShowPage(Console& console, std::string_view title, const std::vector<std::s
   for (int row = 0; row < kRowsPerPage; ++row) {
     const std::size_t at = static_cast<std::size_t>(page * kRowsPerPage + row);
     if (at >= rows.size()) break;
-    console.LocateCursor(kFirstRow + row, 3);
+    console.LocateCursor(kFirstRow + row, 2);
     console.PutText(rows[at], true);
   }
   if (pages > 1) CenterText(console, 22, "<PgUp> for Previous page     <PgDn> for Next page");

@@ -37,7 +37,7 @@ TEST(GameDaySheetTest, PrintsAHeadingAndOneLinePerPlayerInNameOrder) {
       FullPlayer<11>({"NGUYEN, BAO", "9 Cedar Court", "", "217-555-0112", "", "Lan Nguyen", "217-555-0177", "", "", "",
                       "Asthma - inhaler"}) +
       FullPlayer<11>({Cp437(U"MÜLLER-LÜDENSCHEIDT, JOSÉ"), "", "", "217-555-0101", "",
-                      "Margarethe Müller-Lüdenscheidt", "217-555-0102", "", "", "", "No contact sports until March"}) +
+                      Cp437(U"Margarethe Müller-Lüdenscheidt"), "217-555-0102", "", "", "", "No contact sports until March"}) +
       FullPlayer<1>({"ALVAREZ, MARIA"});
   EXPECT_EQ(Sheet(roster),
             "GAME-DAY SHEET                                                12/13/26   Page 1\r\n"
@@ -46,7 +46,7 @@ TEST(GameDaySheetTest, PrintsAHeadingAndOneLinePerPlayerInNameOrder) {
                 "ALVAREZ, MARIA\r\n" +
                 // Cut to their columns: 22, 14 and 15 characters.
                 Cp437(U"MÜLLER-LÜDENSCHEIDT, J 217-555-0101 Margarethe Mül 217-555-0102 No contact spor") + "\r\n" +
-                "NGUYEN, BAO            217-555-0112 Lan Nguyen     217-555-0177 Asthma - inhaler\r\n"
+                "NGUYEN, BAO            217-555-0112 Lan Nguyen     217-555-0177 Asthma - inhale\r\n"
                 "\f");
 }
 
@@ -71,7 +71,9 @@ TEST(GameDaySheetTest, AFormFeedEndsEveryPageOfSixtyLines) {
       SCOPED_TRACE(page + 1);
       const int lines = static_cast<int>(std::count(pages[page].begin(), pages[page].end(), '\n'));
       EXPECT_LE(lines, GameDaySheet::kPageLines);
-      if (page + 1 < pages.size()) EXPECT_EQ(lines, GameDaySheet::kPageLines);
+      if (page + 1 < pages.size()) {
+        EXPECT_EQ(lines, GameDaySheet::kPageLines);
+      }
       EXPECT_TRUE(pages[page].starts_with("GAME-DAY SHEET")) << pages[page].substr(0, 40);
       EXPECT_NE(pages[page].find("Page " + std::to_string(page + 1) + "\r\n"), std::string::npos);
       printed += lines - 3;

@@ -12,6 +12,7 @@
 #include "BackupRestore.h"
 #include "CommentsProgram.h"
 #include "Digest.h"
+#include "Failure.h"
 #include "FileSetSwap.h"
 #include "KeyedRecordFile.h"
 #include "RosterFixture.h"
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PlayerBytes;
 using testing::ReadFileBytes;
-using testing::TempDir;
 using testing::WriteFileBytes;
 using testing::writesafety::BackupDay;
 using testing::writesafety::CommentBytes;
@@ -60,7 +60,7 @@ class TeamBackupTest : public ::testing::Test {
     return RestoreBackup(team(), backup, BackupDay(), out, err);
   }
 
-  TempDir root;
+  testing::TempDir root;
   std::ostringstream err;
 };
 

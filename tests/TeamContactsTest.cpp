@@ -120,7 +120,7 @@ TEST(PlayerContactTest, CardOfAWholePlayer) {
 // The team of the file tests, in file order: accents, a name without a
 // comma, reserved characters, a note long enough to be folded.
 std::string TeamRoster() {
-  return FullPlayer<11>({Cp437(U"MÜLLER, JOSÉ"), "9 Elm; Apt 2", "Springfield, IL 62711", "217-555-0112", "", "Ana Müller",
+  return FullPlayer<11>({Cp437(U"MÜLLER, JOSÉ"), "9 Elm; Apt 2", "Springfield, IL 62711", "217-555-0112", "", Cp437(U"Ana Müller"),
                          "217-555-0177", "", "", "", Cp437(U"éééééééééééééééééééééééééééééé")}) +
          FullPlayer<11>({"ALVAREZ, MARIA", "14 Birch Lane", "Springfield IL 62704", "217-555-0148", "", "Rosa Alvarez",
                          "217-555-0190", "", "", "", "Asthma, inhaler"}) +

@@ -84,6 +84,47 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
   EXPECT_NE(helpOut.str().find("  --export FILE   write the records to FILE\n"), std::string::npos) << helpOut.str();
 }
 
+// A mode's argument is named as --help names it; a mode may take none.
+TEST(CommandLine, ModesTakeAFolderOrNothing) {
+  std::vector<std::string> given;
+  auto note = [&](std::string_view file, const GivenOptions&, std::ostream&, std::ostream&) {
+    given.emplace_back(file);
+    return 0;
+  };
+  const CommandLineMode modes[] = {
+      {"--sheet", "print the sheet", note, {}, {}, ""},
+      {"--backup", "back up into DIR", note, {}, {}, "DIR"},
+  };
+  const ProgramIdentity program{"ClubdexD", "Manages.", "1.2.3", modes};
+  struct Case {
+    std::vector<const char*> argv;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--sheet"}, 0, ""},
+      {{"--sheet", "x"}, 2, "ClubdexD: unexpected argument 'x' after '--sheet'; see ClubdexD --help\n"},
+      {{"--backup", "/media/usb"}, 0, ""},
+      {{"--backup"}, 2, "ClubdexD: option '--backup' needs a folder; type ClubdexD --backup DIR\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.front());
+    std::vector<const char*> argv = c.argv;
+    argv.insert(argv.begin(), "ClubdexD");
+    std::ostringstream out, err;
+    EXPECT_EQ(CheckCommandLine(static_cast<int>(argv.size()), argv.data(), program, false, out, err), c.status);
+    EXPECT_EQ(err.str(), c.err);
+  }
+  EXPECT_EQ(given, (std::vector<std::string>{"", "/media/usb"}));
+  std::ostringstream help, err;
+  const char* argv[] = {"ClubdexD", "--help"};
+  EXPECT_EQ(CheckCommandLine(2, argv, program, false, help, err), 0);
+  EXPECT_NE(help.str().find("       ClubdexD --sheet\n       ClubdexD --backup DIR\n"), std::string::npos) << help.str();
+  EXPECT_NE(help.str().find("  --sheet         print the sheet\n  --backup DIR    back up into DIR\n"),
+            std::string::npos)
+      << help.str();
+}
+
 // Whatever a mode meets reaches the user as a line and a status, never as an
 // abort.
 TEST(CommandLine, AModeThatThrowsEndsWithALine) {
