@@ -209,6 +209,8 @@ Files Snapshot(const std::filesystem::path& folder) {
     if (name.ends_with(".lock")) continue;
     if (entry.is_symlink()) {
       files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      files[name] = "(a folder)";
     } else {
       files[name] = testfiles::ReadFileBytes(entry.path());
     }

@@ -79,7 +79,9 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
     ASSERT_TRUE(ReachMenu(s, c.menuTitle));
     s.Send(c.key);
     ASSERT_TRUE(s.WaitForRow(c.row, c.shown));
-    if (c.startedTitle) ASSERT_TRUE(ReachMenu(s, c.startedTitle));
+    if (c.startedTitle) {
+      ASSERT_TRUE(ReachMenu(s, c.startedTitle));
+    }
     EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
     EXPECT_EQ(ProgramsThatRan(sharedBin.Path()), std::vector<std::string>{});
   }
