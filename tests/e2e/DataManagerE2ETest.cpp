@@ -28,6 +28,7 @@ TEST(DataManagerE2E, TheRostersItemFiveStartsItAndItHandsOverToBothPrograms) {
   ASSERT_TRUE(AnswerWelcome(s, kRosterTitle));
   s.Send("5");
   ASSERT_TRUE(AnswerWelcome(s, kDataManagerTitle));
+  ASSERT_TRUE(s.Settle());
   EXPECT_NE(s.Row(8).find("1 - <C>ontacts for a phone (vCard file)"), std::string::npos) << s.ScreenText();
   s.Send("6");
   ASSERT_TRUE(AnswerWelcome(s, kRosterTitle));
@@ -65,7 +66,7 @@ TEST(DataManagerE2E, BacksUpAndRestoresFromTheCommandLine) {
 
   CommandRun backup = RunCommand(team, {"--backup", stick.string()});
   EXPECT_EQ(backup.status, ExitStatus::Exited(0)) << backup.screen;
-  EXPECT_NE(backup.screen.find("1 player, 0 comment records"), std::string::npos) << backup.screen;
+  EXPECT_NE(backup.screen.find(": 1 player, 0 comment"), std::string::npos) << backup.screen;
   std::filesystem::path made;
   for (const auto& entry : std::filesystem::directory_iterator(stick)) made = entry.path();
   ASSERT_FALSE(made.empty());
