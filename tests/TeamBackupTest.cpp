@@ -156,6 +156,24 @@ TEST_F(TeamBackupTest, NothingIsDoneWhileAProgramHoldsAFile) {
   EXPECT_EQ(BackupsIn(stick()).size(), 1u);
 }
 
+// A USB stick keeps no owners or permissions: the backup goes onto it, and
+// comes back from it, byte for byte all the same.
+TEST_F(TeamBackupTest, BacksUpOntoAFatStickAndRestoresFromIt) {
+  testing::writesafety::FatImage fat;
+  if (!fat.Mounted()) GTEST_SKIP() << fat.WhyNot();
+  const Files backedUp = Snapshot(team());
+  std::ostringstream out;
+  ASSERT_EQ(BackUpTeam(team(), fat.Path(), BackupDay(), out, err), 0) << err.str();
+  const fs::path backup = fat.Path() / "clubdex-2026-12-12";
+  for (const char* name : {kRosterDataFile, kCommentsDataFile, kDeletedFile}) {
+    EXPECT_EQ(ReadFileBytes(backup / name), backedUp.at(name)) << name;
+  }
+  WriteFileBytes(team() / kRosterDataFile, PlayerBytes("JONES"));
+  ASSERT_EQ(RestoreBackup(team(), backup, BackupDay(), out, err), 0) << err.str();
+  EXPECT_EQ(Snapshot(team()), backedUp);
+  EXPECT_EQ(ReadFileBytes(fat.Path() / "clubdex-2026-12-12-2" / kRosterDataFile), PlayerBytes("JONES"));
+}
+
 // A restore killed after its journal took effect: the next start of either
 // program finishes it, from the work files the journal speaks for.
 TEST_F(TeamBackupTest, ACutShortSwapIsFinishedByTheNextStartOfEitherProgram) {
