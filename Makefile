@@ -53,7 +53,7 @@ run:
 	@tools/ensure-packages run
 	@test -f $(BUILD_DIR)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD_DIR) \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF -DCLUBDEX_BENCH=OFF > /dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC ClubdexS
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target ClubdexM ClubdexC ClubdexS ClubdexD
 	@mkdir -p data
 	@cd data && ../$(BUILD_DIR)/bin/ClubdexM
 

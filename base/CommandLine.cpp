@@ -32,15 +32,15 @@ void PrintWrapped(std::string_view text, std::size_t indent, std::ostream& out) 
   if (column > 0) out << "\n";
 }
 
-// The mode as typed, with FILE where it takes one.
-std::string ModeWithFile(const CommandLineMode& mode) {
-  return std::string(mode.option) + (mode.takesFile ? " FILE" : "");
+// " FILE", or nothing for a mode that takes no argument.
+std::string ArgumentAfter(const CommandLineMode& mode) {
+  return mode.argument.empty() ? std::string() : " " + std::string(mode.argument);
 }
 
 void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   out << "Usage: " << program.name << " [-h | --help | --version]\n";
   for (const CommandLineMode& mode : program.modes) {
-    out << "       " << program.name << " " << ModeWithFile(mode);
+    out << "       " << program.name << " " << mode.option << ArgumentAfter(mode);
     for (const ModeOption& option : mode.options) {
       out << " [" << option.name << (option.value.empty() ? "" : " ") << option.value << "]";
     }
@@ -51,9 +51,9 @@ void PrintUsage(const ProgramIdentity& program, std::ostream& out) {
   if (!program.modes.empty()) {
     out << "These need no terminal and work on the data file in the current folder:\n";
     for (const CommandLineMode& mode : program.modes) {
-      const std::string shown = ModeWithFile(mode);
-      const std::size_t gap = shown.size() < 15 ? 16 - shown.size() : 1;
-      out << "  " << shown << std::string(gap, ' ') << mode.description << "\n";
+      const std::string given = std::string(mode.option) + ArgumentAfter(mode);
+      std::size_t gap = given.size() < 15 ? 16 - given.size() : 1;
+      out << "  " << given << std::string(gap, ' ') << mode.description << "\n";
       for (const ModeOption& option : mode.options) {
         std::string given = std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
         out << "      " << given << std::string(given.size() < 24 ? 25 - given.size() : 1, ' ') << option.description
@@ -72,9 +72,6 @@ const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view
   return nullptr;
 }
 
-// "FILE: " before a line about it; nothing for a mode without one.
-std::string FileNamed(std::string_view file) { return file.empty() ? "" : std::string(file) + ": "; }
-
 // A mode reports its own failures; anything else it meets still reaches the
 // user as a line, never as an abort.
 int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::string_view file,
@@ -82,10 +79,10 @@ int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::st
   try {
     return mode.run(file, options, out, err);
   } catch (const std::exception& unexpected) {
-    err << program.name << ": " << FileNamed(file) << unexpected.what() << "\n";
+    err << program.name << ": " << file << ": " << unexpected.what() << "\n";
     return 1;
   } catch (...) {
-    err << program.name << ": " << FileNamed(file) << "unexpected failure\n";
+    err << program.name << ": " << file << ": unexpected failure\n";
     return 1;
   }
 }
@@ -98,6 +95,12 @@ int Misused(const ProgramIdentity& program, std::string_view what, std::string_v
 }
 
 std::string Quoted(std::string_view argument) { return "'" + std::string(argument) + "'"; }
+
+// "a file" for FILE, "a folder" for DIR and the like.
+std::string NeededArgument(const CommandLineMode& mode) {
+  if (mode.argument == "FILE") return "a file";
+  return "a folder";
+}
 
 // The mode's FILE and options from the arguments after it; nothing, with
 // what is wrong in problem, when they are not one FILE and options the mode
@@ -123,18 +126,18 @@ std::optional<std::pair<std::string_view, GivenOptions>> ModeArguments(const Com
     } else if (argument.starts_with("--")) {
       problem = "unknown option " + Quoted(argument) + " for " + Quoted(mode.option);
       return std::nullopt;
-    } else if (file || !mode.takesFile) {
+    } else if (file || mode.argument.empty()) {
       problem = "unexpected argument " + Quoted(argument) + " after " + Quoted(argv[1]);
       return std::nullopt;
     } else {
       file = argument;
     }
   }
-  if (!file && mode.takesFile) {
-    problem = "option " + Quoted(mode.option) + " needs a file";
+  if (!file && !mode.argument.empty()) {
+    problem = "option " + Quoted(mode.option) + " needs " + NeededArgument(mode);
     return std::nullopt;
   }
-  return std::pair{file.value_or(""), std::move(options)};
+  return std::pair{file.value_or(std::string_view{}), std::move(options)};
 }
 
 }  // namespace
@@ -151,9 +154,11 @@ std::optional<int> CheckCommandLine(int argc, const char* const* argv, const Pro
       return Misused(program, (option ? "unknown option " : "unexpected argument ") + Quoted(argument),
                      seeHelp, err);
     }
-    if (mode && mode->takesFile && argc == 2) {
-      return Misused(program, "option " + Quoted(argument) + " needs a file",
-                     "type " + std::string(program.name) + " " + std::string(argument) + " FILE", err);
+    if (mode && argc == 2 && !mode->argument.empty()) {
+      return Misused(program, "option " + Quoted(argument) + " needs " + NeededArgument(*mode),
+                     "type " + std::string(program.name) + " " + std::string(argument) + " " +
+                         std::string(mode->argument),
+                     err);
     }
     if (mode) {
       std::string problem;

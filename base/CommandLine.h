@@ -21,15 +21,17 @@ struct ModeOption {
 using GivenOptions = std::map<std::string, std::string, std::less<>>;
 
 // A mode that does its work on files and ends without a terminal, as
-// `ClubdexM --export FILE`: run gets FILE and the options given, and answers
-// the exit status. A mode that takes no FILE gets an empty one.
+// `ClubdexM --export FILE`: run gets FILE (or a folder, or nothing, as the
+// mode's argument says) and the options given, and answers the exit status.
 struct CommandLineMode {
   std::string_view option;       // e.g. --export
   std::string_view description;  // one line for --help
   std::function<int(std::string_view file, const GivenOptions& options, std::ostream& out, std::ostream& err)> run;
   std::span<const ModeOption> options = {};
   std::string details = {};  // more for --help, wrapped to the screen
-  bool takesFile = true;
+  // What the mode takes after it, as --help names it; empty: nothing, and
+  // run gets an empty file.
+  std::string_view argument = "FILE";
 };
 
 struct ProgramIdentity {

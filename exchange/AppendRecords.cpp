@@ -265,6 +265,22 @@ bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& 
   return false;
 }
 
+// An export only reads the data file: it needs neither the right to write
+// it nor to be its only reader, and a second name does it no harm.
+bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err) {
+  const std::string& name = format.file.fileName;
+  if (!records.LockForReading()) {
+    SayInUse(format, err);
+    return false;
+  }
+  DataFileFitness fitness = records.OpenForReading();
+  if (fitness.verdict == DataFileFitness::Verdict::NotRegularFile) {
+    err << name << " is not a regular file and cannot be used: " << fitness.what << "\n";
+    return false;
+  }
+  return true;
+}
+
 void SayInUse(const ExchangeFormat& format, std::ostream& err) {
   err << format.program << ": " << format.file.fileName << " is in use by another program\n";
 }

@@ -44,6 +44,12 @@ void SayInLineOrder(std::vector<ExchangeProblem>& lines, std::ostream& err);
 // a regular file, other hard links) and returns false then.
 bool HoldDataFile(KeyedRecordFile& records, const ExchangeFormat& format, bool& exists, std::ostream& err);
 
+// For a command that only reads the data file: a shared hold, and the file
+// opened for reading as it is. It needs neither the right to write the file
+// nor to be its only reader, and a second name does it no harm. Says on err
+// why not and returns false then.
+bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err);
+
 // The line on err when another program holds the data file.
 void SayInUse(const ExchangeFormat& format, std::ostream& err);
 

@@ -85,26 +85,10 @@ void WriteDataFile(const ExchangeFormat& format, KeyedRecordFile& records, CsvLi
   csv.Flush();
 }
 
-// An export only reads the data file: it needs neither the right to write
-// it nor to be its only reader, and a second name does it no harm.
-bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& format, std::ostream& err) {
-  const std::string& name = format.file.fileName;
-  if (!records.LockForReading()) {
-    SayInUse(format, err);
-    return false;
-  }
-  DataFileFitness fitness = records.OpenForReading();
-  if (fitness.verdict == DataFileFitness::Verdict::NotRegularFile) {
-    err << name << " is not a regular file and cannot be used: " << fitness.what << "\n";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
-              std::ostream&, std::ostream& err, FileIo& io) {
+int ExportThrough(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+                  const ExportWriter& write, std::ostream& err, FileIo& io) {
   const std::string& dataFile = format.file.fileName;
   std::string failing = dataFile;
   try {
@@ -115,7 +99,7 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
       return 1;
     }
     // A team folder whose program has not run yet has no data file: its
-    // export is the header alone, and the folder is left as it was.
+    // export is made of nothing, and the folder is left as it was.
     std::optional<KeyedRecordFile> records;
     if (std::filesystem::exists(directory / dataFile)) {
       records.emplace(directory, format.file, io);
@@ -123,19 +107,29 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
     }
     failing = shown;
     ExportTarget out(target, io);
-    CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });
-    if (records) {
-      WriteDataFile(format, *records, csv);
-    } else {
-      WriteHeader(format, csv);
-      csv.Flush();
-    }
+    write(records ? &*records : nullptr, [&](std::string_view bytes) { out.Write(bytes); });
     out.Finish();
     return 0;
   } catch (const Failure& failure) {
     SayFailure(failure, failing, err);
     return 1;
   }
+}
+
+int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+              std::ostream&, std::ostream& err, FileIo& io) {
+  return ExportThrough(
+      format, directory, target,
+      [&](KeyedRecordFile* records, const std::function<void(std::string_view)>& sink) {
+        CsvLineWriter csv(sink);
+        if (records) {
+          WriteDataFile(format, *records, csv);
+        } else {
+          WriteHeader(format, csv);
+          csv.Flush();
+        }
+      },
+      err, io);
 }
 
 }  // namespace clubdex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -9,12 +10,24 @@
 #include "ExchangeFormat.h"
 #include "FileIo.h"
 #include "ImportedRecords.h"
+#include "KeyedRecordFile.h"
 
 namespace clubdex {
 
 // Each command takes the data file's lock as the screens do, and answers
 // the program's exit status: 0 done, 1 refused or failed, with every reason
 // on err.
+
+// What an export writes of the data file, handed on as bytes to sink:
+// records is the data file, open for reading under a shared hold and not
+// yet indexed, or null in a folder that has none.
+using ExportWriter = std::function<void(KeyedRecordFile* records, const std::function<void(std::string_view)>& sink)>;
+
+// Writes what write makes of the data file to target as an export does
+// (ExportTarget.h): the target checked first, the data file held for
+// reading, the target replaced whole and read back, or left as it was.
+int ExportThrough(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+                  const ExportWriter& write, std::ostream& err, FileIo& io = FileIo::System());
 
 // Every record, in name order, as CSV to target (ExportTarget.h; "-" is
 // standard output).

@@ -216,6 +216,7 @@ void ExportTarget::OpenTemporary() {
 }
 
 void ExportTarget::Write(std::string_view bytes) {
+  written_.Add(bytes);
   while (!bytes.empty()) {
     ssize_t put = io_.Write(fd_, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
@@ -230,6 +231,7 @@ void ExportTarget::Finish() {
   if (io_.Sync(fd_) != 0 && errno != EINVAL && errno != EROFS) Raise(errno);
   Close();
   if (way_ != Way::Replace) return;
+  if (!FileEndsWith(temporary_, 0, written_, io_)) RaiseWrittenWrongly(shown_);
   if (io_.Rename(temporary_.c_str(), real_.c_str()) != 0) Raise(errno);
   temporary_.clear();
   CommandSignals::Forget();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Digest.h"
 #include "FileIo.h"
 
 namespace clubdex {
@@ -17,7 +18,8 @@ struct ExportRefusal {
 };
 
 // Where an export's bytes go, as a shell redirection or cp would put them:
-// a regular file is replaced whole (written beside it and renamed over it,
+// a regular file is replaced whole (written beside it, read back and renamed
+// over it,
 // a symbolic link followed and left in place, its permissions kept); a FIFO,
 // a device or an open descriptor ("-" or /dev/stdout: standard output) is
 // written straight through. The suite's own
@@ -38,7 +40,8 @@ class ExportTarget {
   ExportTarget& operator=(const ExportTarget&) = delete;
 
   void Write(std::string_view bytes);
-  // Makes the bytes durable and, for a replaced file, puts it in place.
+  // Makes the bytes durable and, for a replaced file, proves they are on
+  // the disk as written and puts it in place.
   void Finish();
 
  private:
@@ -56,6 +59,7 @@ class ExportTarget {
   std::filesystem::path temporary_;
   int fd_ = -1;
   mode_t permissions_ = 0;
+  Digest written_;
 };
 
 }  // namespace clubdex

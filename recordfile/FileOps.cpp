@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <functional>
 #include <vector>
 
 #include "Failure.h"
@@ -84,6 +85,51 @@ bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Di
   }
   io.Close(fd);
   return fits && read.Length() == digest.Length() && read.Value() == digest.Value();
+}
+
+namespace {
+
+// Hands the kept file's bytes to take, a block at a time, until take
+// answers false or the file ends.
+void ReadKeptFile(const std::filesystem::path& path, std::int64_t from, FileIo& io,
+                  const std::function<bool(std::string_view)>& take) {
+  const int fd = OpenKeptFile(path, O_RDONLY, 0, io);
+  std::vector<char> block(1 << 18);
+  for (off_t offset = static_cast<off_t>(from);;) {
+    ssize_t got = ::pread(fd, block.data(), block.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int error = errno;
+      io.Close(fd);
+      errno = error;
+      RaiseFromErrno(path);
+    }
+    if (got == 0 || !take(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
+    offset += got;
+  }
+  io.Close(fd);
+}
+
+}  // namespace
+
+Digest DigestOfFile(const std::filesystem::path& path, FileIo& io) {
+  Digest read;
+  ReadKeptFile(path, 0, io, [&](std::string_view bytes) {
+    read.Add(bytes);
+    return true;
+  });
+  return read;
+}
+
+std::string ReadKeptFilePart(const std::filesystem::path& path, std::int64_t offset, std::size_t longest,
+                             FileIo& io) {
+  std::string text;
+  if (longest == 0) return text;
+  ReadKeptFile(path, offset, io, [&](std::string_view bytes) {
+    text.append(bytes.substr(0, longest - text.size()));
+    return text.size() < longest;
+  });
+  return text;
 }
 
 void RaiseWrittenWrongly(const std::string& subject) {

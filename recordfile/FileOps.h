@@ -66,6 +66,14 @@ class SequentialWriter {
 bool FileEndsWith(const std::filesystem::path& path, std::int64_t from, const Digest& digest,
                   FileIo& io = FileIo::System());
 
+// The digest of the whole kept file at path, read through a descriptor of
+// its own.
+Digest DigestOfFile(const std::filesystem::path& path, FileIo& io = FileIo::System());
+
+// Up to longest bytes of the kept file at path, from offset on.
+std::string ReadKeptFilePart(const std::filesystem::path& path, std::int64_t offset, std::size_t longest,
+                             FileIo& io = FileIo::System());
+
 // Raised when what was read back is not what was written.
 [[noreturn]] void RaiseWrittenWrongly(const std::string& subject);
 

@@ -14,6 +14,7 @@
 #include "FileOps.h"
 #include "KeptFile.h"
 #include "SuiteFiles.h"
+#include "TeamFiles.h"
 
 namespace clubdex {
 
@@ -118,6 +119,8 @@ bool KeyedRecordFile::Hold(int fd, int operation, const std::filesystem::path& l
 }
 
 void KeyedRecordFile::RecoverInterruptedWrites() {
+  // First: a restore's journal may speak for files the steps below remove.
+  RecoverInterruptedRestore(directory_, realPath_, io_);
   const std::filesystem::path importWork = ImportWorkPathFor(realPath_);
   struct stat status {};
   if (::lstat(importWork.c_str(), &status) == 0) {

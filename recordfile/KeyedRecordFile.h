@@ -82,8 +82,9 @@ class KeyedRecordFile {
   // where no lock was ever made, is read without one: no program can write
   // it there either. False when a writer holds the file.
   bool LockForReading();
-  // Under the hold, before anything else: removes what a cut-short import
-  // left, and finishes or undoes a cut-short purge.
+  // Under the hold, before anything else: finishes a cut-short restore of a
+  // backup (TeamFiles.h), removes what a cut-short import left, and
+  // finishes or undoes a cut-short purge.
   void RecoverInterruptedWrites();
   // The files of this program's purge.
   PurgeFiles PurgeFilesOf() const;

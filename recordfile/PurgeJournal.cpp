@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <vector>
 
 #include "Digest.h"
 #include "Failure.h"
+#include "FieldReader.h"
 #include "FileFailure.h"
 #include "FileOps.h"
 #include "KeptFile.h"
@@ -28,45 +28,10 @@ std::string IdentityText(const FileIdentity& identity) {
   return std::to_string(identity.device) + " " + std::to_string(identity.inode) + " " + std::to_string(identity.size);
 }
 
-std::string Hex(std::uint64_t value) {
-  char text[17];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value, 16);
-  return std::string(text, end);
+bool ReadIdentity(FieldReader& reader, FileIdentity& identity, char after) {
+  return reader.Read(identity.device, ' ') && reader.Read(identity.inode, ' ') && reader.Read(identity.size, after) &&
+         identity.size >= 0;
 }
-
-// Reads a journal's fields in order; any deviation from the form fails it.
-class JournalReader {
- public:
-  explicit JournalReader(std::string_view text) : text_(text) {}
-
-  bool Word(std::string_view word) {
-    if (!text_.starts_with(word)) return false;
-    text_.remove_prefix(word.size());
-    return true;
-  }
-  template <typename Number>
-  bool Read(Number& value, char after, int base = 10) {
-    auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), value, base);
-    if (error != std::errc() || end == text_.data() || end == text_.data() + text_.size() || *end != after) {
-      return false;
-    }
-    text_.remove_prefix(static_cast<std::size_t>(end - text_.data()) + 1);
-    return true;
-  }
-  bool Identity(FileIdentity& identity, char after) {
-    return Read(identity.device, ' ') && Read(identity.inode, ' ') && Read(identity.size, after) && identity.size >= 0;
-  }
-  bool Bytes(std::size_t length, std::string& bytes) {
-    if (text_.size() < length) return false;
-    bytes.assign(text_.substr(0, length));
-    text_.remove_prefix(length);
-    return true;
-  }
-  bool AtEnd() const { return text_.empty(); }
-
- private:
-  std::string_view text_;
-};
 
 std::string JournalBody(const PurgeIntent& intent) {
   const std::string log = intent.log.string();
@@ -74,7 +39,7 @@ std::string JournalBody(const PurgeIntent& intent) {
   text += "log " + std::to_string(log.size()) + " " + log + "\n";
   text += intent.logBefore ? "log-before " + IdentityText(*intent.logBefore) + "\n" : "log-before absent\n";
   text += "old " + IdentityText(intent.oldData) + "\n";
-  text += "work " + IdentityText(intent.work) + " " + Hex(intent.workDigest) + "\n";
+  text += "work " + IdentityText(intent.work) + " " + HexText(intent.workDigest) + "\n";
   text += "lines " + std::to_string(intent.lines.size()) + "\n";
   text += intent.lines;
   return text;
@@ -95,25 +60,7 @@ bool Exists(const std::filesystem::path& path) {
 std::optional<std::string> ReadFrom(const std::filesystem::path& path, std::int64_t offset, FileIo& io,
                                     std::size_t longest = kLongestJournal) {
   if (!Exists(path)) return std::nullopt;
-  const int fd = OpenKeptFile(path, O_RDONLY, 0, io);
-  std::string bytes;
-  std::vector<char> block(1 << 16);
-  off_t at = static_cast<off_t>(offset);
-  while (bytes.size() <= longest) {
-    ssize_t got = ::pread(fd, block.data(), block.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      io.Close(fd);
-      errno = error;
-      RaiseFromErrno(path);
-    }
-    if (got == 0) break;
-    bytes.append(block.data(), static_cast<std::size_t>(got));
-    at += got;
-  }
-  io.Close(fd);
-  return bytes;
+  return ReadKeptFilePart(path, offset, longest, io);
 }
 
 std::int64_t SizeOf(const std::filesystem::path& path) {
@@ -227,18 +174,18 @@ FileIdentity IdentityOf(const struct stat& status) {
 
 std::string PurgeJournalText(const PurgeIntent& intent) {
   std::string text = JournalBody(intent);
-  text += "sum " + Hex(DigestOf(text)) + "\n";
+  text += "sum " + HexText(DigestOf(text)) + "\n";
   return text;
 }
 
 std::optional<PurgeIntent> ParsePurgeJournal(std::string_view text) {
   const std::size_t sum = text.rfind("sum ");
   if (sum == std::string_view::npos) return std::nullopt;
-  JournalReader tail(text.substr(sum));
+  FieldReader tail(text.substr(sum));
   std::uint64_t digest = 0;
   if (!tail.Word("sum ") || !tail.Read(digest, '\n', 16) || !tail.AtEnd()) return std::nullopt;
   if (DigestOf(text.substr(0, sum)) != digest) return std::nullopt;
-  JournalReader reader(text.substr(0, sum));
+  FieldReader reader(text.substr(0, sum));
   PurgeIntent intent;
   std::size_t length = 0;
   std::string log;
@@ -250,11 +197,11 @@ std::optional<PurgeIntent> ParsePurgeJournal(std::string_view text) {
   intent.log = log;
   if (!reader.Word("absent\n")) {
     FileIdentity before;
-    if (!reader.Identity(before, '\n')) return std::nullopt;
+    if (!ReadIdentity(reader, before, '\n')) return std::nullopt;
     intent.logBefore = before;
   }
-  if (!reader.Word("old ") || !reader.Identity(intent.oldData, '\n') || !reader.Word("work ") ||
-      !reader.Identity(intent.work, ' ') || !reader.Read(intent.workDigest, '\n', 16) || !reader.Word("lines ") ||
+  if (!reader.Word("old ") || !ReadIdentity(reader, intent.oldData, '\n') || !reader.Word("work ") ||
+      !ReadIdentity(reader, intent.work, ' ') || !reader.Read(intent.workDigest, '\n', 16) || !reader.Word("lines ") ||
       !reader.Read(length, '\n') || !reader.Bytes(length, intent.lines) || !reader.AtEnd()) {
     return std::nullopt;
   }

@@ -104,6 +104,10 @@ std::int64_t RecordFile::ReadBlock(std::int64_t first, std::span<char> records) 
   return static_cast<std::int64_t>(ReadAt(fd_, path_, records.data(), records.size(), offset) / recordLength_);
 }
 
+std::size_t RecordFile::ReadBytes(std::int64_t offset, std::span<char> bytes) const {
+  return ReadAt(fd_, path_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+}
+
 void RecordFile::ReadSequence(
     std::int64_t first, std::int64_t count,
     const std::function<void(std::int64_t, std::span<const char>)>& visit) const {

@@ -53,6 +53,10 @@ class RecordFile {
   // in one read; answers how many there were before the end of the file.
   std::int64_t ReadBlock(std::int64_t first, std::span<char> records) const;
 
+  // Reads up to bytes.size() bytes from offset, whatever the record
+  // boundaries; answers how many there were before the end of the file.
+  std::size_t ReadBytes(std::int64_t offset, std::span<char> bytes) const;
+
   // Reads records first..first+count-1 in large blocks, handing each to visit
   // with its number; the way to walk a whole file quickly.
   void ReadSequence(std::int64_t first, std::int64_t count,

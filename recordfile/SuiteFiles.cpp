@@ -20,6 +20,10 @@ std::filesystem::path WorkPathFor(const std::filesystem::path& file) {
   return file.parent_path() / (file.filename().string() + ".new");
 }
 
+std::filesystem::path SwapWorkPathFor(const std::filesystem::path& file) {
+  return file.parent_path() / (file.filename().string() + ".restoring");
+}
+
 std::vector<std::filesystem::path> SuiteFilePaths(const std::filesystem::path& dataDirectory) {
   std::vector<std::filesystem::path> paths;
   for (const char* dataFile : {kRosterDataFile, kCommentsDataFile}) {
@@ -29,15 +33,18 @@ std::vector<std::filesystem::path> SuiteFilePaths(const std::filesystem::path& d
       paths.push_back(file);
       paths.push_back(LockPathFor(file));
       paths.push_back(ImportWorkPathFor(file));
+      paths.push_back(SwapWorkPathFor(file));
     }
   }
   const std::filesystem::path rosterFolder = RealDataFilePath(dataDirectory / kRosterDataFile).parent_path();
   for (const std::filesystem::path& folder : {dataDirectory, rosterFolder}) {
-    for (const char* name : {kDeletedFile, kPurgeWorkFile, kPurgeBackupFile, kPurgeJournalFile}) {
+    for (const char* name : {kDeletedFile, kPurgeWorkFile, kPurgeBackupFile, kPurgeJournalFile, kRestoreJournalFile}) {
       paths.push_back(folder / name);
     }
     paths.push_back(WorkPathFor(folder / kDeletedFile));
+    paths.push_back(SwapWorkPathFor(folder / kDeletedFile));
     paths.push_back(WorkPathFor(folder / kPurgeJournalFile));
+    paths.push_back(WorkPathFor(folder / kRestoreJournalFile));
   }
   return paths;
 }

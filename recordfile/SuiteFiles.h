@@ -20,6 +20,9 @@ inline constexpr const char* kPurgeBackupFile = "CdxBOOK.BAK";
 // Notes what a purge is about to do, beside the data file, until its swap is
 // done (PurgeJournal.h).
 inline constexpr const char* kPurgeJournalFile = "CdxPURG.JNL";
+// Notes, beside the roster's real file, the files a restore of a backup puts
+// in place together, until every one is (FileSetSwap.h).
+inline constexpr const char* kRestoreJournalFile = "CdxREST.JNL";
 
 // The lock beside a data file's real path, which no swap replaces.
 std::filesystem::path LockPathFor(const std::filesystem::path& realDataFile);
@@ -30,6 +33,10 @@ std::filesystem::path WorkPathFor(const std::filesystem::path& file);
 inline std::filesystem::path ImportWorkPathFor(const std::filesystem::path& realDataFile) {
   return WorkPathFor(realDataFile);
 }
+
+// Where a restore of a backup copies a file's new contents before the set
+// is put in place.
+std::filesystem::path SwapWorkPathFor(const std::filesystem::path& file);
 
 // Every suite file of the data folder, data-file-relative ones beside the
 // data files' real paths (and in the folder itself, where a link leads

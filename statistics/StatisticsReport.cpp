@@ -78,7 +78,7 @@ CommandLineMode ReportMode() {
           .run = [](std::string_view, const GivenOptions&, std::ostream& out, std::ostream& err) {
             return ReportStatistics(".", DayOf(ReadSystemClock()), out, err);
           },
-          .takesFile = false};
+          .argument = ""};
 }
 
 }  // namespace clubdex

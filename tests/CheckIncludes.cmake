@@ -6,7 +6,7 @@
 
 cmake_policy(VERSION 3.20)
 
-set(layers base recordfile exchange terminal toolkit roster comments statistics)
+set(layers base recordfile exchange terminal toolkit roster comments statistics datamanager)
 
 # What each folder may include besides its own headers.
 set(allowed_base "")
@@ -17,6 +17,11 @@ set(allowed_toolkit base terminal recordfile)
 set(allowed_roster base terminal recordfile exchange toolkit)
 set(allowed_comments base terminal recordfile exchange toolkit)
 set(allowed_statistics base terminal recordfile exchange toolkit roster comments)
+# The data manager works on both programs' files: it stands on their record
+# descriptions, never on their screens.
+set(allowed_datamanager base terminal recordfile exchange toolkit roster comments)
+set(descriptions_datamanager PlayerRecord.h PlayerExchange.h RosterProgram.h
+    CommentRecord.h CommentExchange.h CommentsProgram.h)
 
 # The tests' terminal lives in terminal/ but no program code may use it.
 set(test_only_headers HeadlessTerminal.h)
@@ -46,6 +51,9 @@ foreach(layer IN LISTS layers)
         list(APPEND violations "${layer}/${source_name} includes ${included_name}, which only tests may use")
       elseif(NOT home STREQUAL layer AND NOT home IN_LIST allowed_${layer})
         list(APPEND violations "${layer}/${source_name} includes ${home}/${included_name}")
+      elseif(DEFINED descriptions_${layer} AND home MATCHES "^(roster|comments)$"
+             AND NOT included_name IN_LIST descriptions_${layer})
+        list(APPEND violations "${layer}/${source_name} includes ${home}/${included_name}, a program's screen")
       endif()
     endforeach()
   endforeach()

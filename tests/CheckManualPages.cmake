@@ -10,7 +10,7 @@ if(NOT GROFF)
 endif()
 
 set(failures "")
-foreach(page ClubdexM.1 ClubdexC.1 ClubdexS.1)
+foreach(page ClubdexM.1 ClubdexC.1 ClubdexS.1 ClubdexD.1)
   execute_process(COMMAND "${GROFF}" -man -ww -z "${BINARY_DIR}/man/${page}"
                   OUTPUT_VARIABLE output ERROR_VARIABLE warnings RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT "${output}${warnings}" STREQUAL "")

@@ -351,6 +351,12 @@ std::vector<NamedCommand> DataFileReplacingCommands() {
       {"import", Exchange(ImportCsv, PlayerExchangeFormat(), "d.csv")},
       {"restore", Exchange(RestoreDeleted, PlayerExchangeFormat(), "old.dta")},
       {"purge", PurgeAsTheProgramDoes},
+      {"restore of a backup",
+       [](const fs::path& dir, FileIo& io) {
+         PlaceABackupIn(dir);
+         RestoreThePlacedBackup(dir, io);
+         fs::remove_all(dir / "backups");
+       }},
   };
 }
 
@@ -399,6 +405,18 @@ TEST(VerifiedSwapTest, ADiskThatKeepsOtherBytesChangesNoFile) {
   std::ostringstream out, err;
   EXPECT_EQ(ImportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "d.csv").string(), out, err, disk), 1);
   EXPECT_EQ(err.str(), std::string(kRosterDataFile) + ": Disk-media error: could not be written correctly on this disk\n");
+}
+
+TEST(VerifiedSwapTest, AnExportTheDiskKeepsWronglyLeavesTheTargetAsItWas) {
+  ScratchFolder dir;
+  WriteFileBytes(dir.Path() / kRosterDataFile, PlayerBytes("ADAMS"));
+  WriteFileBytes(dir.Path() / "out.csv", "last week's export\r\n");
+  LyingDisk disk;
+  std::ostringstream out, err;
+  EXPECT_EQ(ExportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "out.csv").string(), out, err, disk), 1);
+  EXPECT_EQ(err.str(), (dir.Path() / "out.csv").string() + ": Disk-media error: could not be written correctly on this disk\n");
+  EXPECT_EQ(ReadFileBytes(dir.Path() / "out.csv"), "last week's export\r\n");
+  EXPECT_EQ(Snapshot(dir.Path()).size(), 2u);
 }
 
 mode_t ModeOf(const fs::path& path) {

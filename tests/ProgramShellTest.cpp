@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommentsProgram.h"
+#include "DataManagerProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
 #include "RosterProgram.h"
@@ -129,6 +130,30 @@ const ShellCase kStatistics{
     .wrongKeyMessage = "Press 1 - 9  or <LETTER> of selection",
     .quitKeys = {"q", "9", "\x1b"},
     .module = "CLUBDEXS",
+};
+
+const ShellCase kDataManager{
+    .program = "ClubdexD",
+    .run = RunDataManagerProgram,
+    .dataFile = "ClubdexM.Dat",
+    .recordLength = kPlayerRecordLength,
+    .emptyFileLine = std::string(17, ' ') + "There are no records in the ClubdexM.Dat file",
+    .threeIndexedLine = std::string(12, ' ') + "3 records in ClubdexM.Dat have been sorted and indexed",
+    .menuTitleBar = "\xBA    12/12/26    \xBA" + std::string(5, ' ') + "T E A M   D A T A   M A N A G E R" +
+                    std::string(6, ' ') + "\xBA    10:00:00    \xBA",
+    // Those that ask for a file or a folder take Esc as typing.
+    .menuItemKeys = {"2", "5"},
+    .menuItems = {"1 - <C>ontacts for a phone (vCard file)", "2 - <G>ame-day sheet to the printer",
+                  "3 - <B>ack up the team", "4 - <R>estore a backup",
+                  "5 - <S>preadsheet files: export, import, restore purged", "6 - <P>layer Data module",
+                  "7 - <M>anager's comments module", "8 - <Q>uit to operating system."},
+    .listingKey = "2",
+    .listingLine = "Press <Enter> to print the game-day sheet",
+    .handOvers = {{"p", "ClubdexM"}, {"6", "ClubdexM"}, {"M", "ClubdexC"}, {"7", "ClubdexC"}},
+    .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
+    .quitKeys = {"q", "8", "\x1b"},
+    .module = "CLUBDEXD",
 };
 
 // Runs a whole program headless in a temporary directory.
@@ -355,6 +380,8 @@ TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, ProgramShellTest, ::testing::Values(kRoster, kComments, kStatistics),
+                         [](const ::testing::TestParamInfo<ShellCase>& info) { return info.param.program; });
+INSTANTIATE_TEST_SUITE_P(DataManager, ProgramShellTest, ::testing::Values(kDataManager),
                          [](const ::testing::TestParamInfo<ShellCase>& info) { return info.param.program; });
 
 }  // namespace

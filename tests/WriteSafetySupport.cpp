@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "BackupRestore.h"
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
 #include "Failure.h"
@@ -26,6 +27,8 @@
 #include "PrinterPorts.h"
 #include "RosterProgram.h"
 #include "RosterPurge.h"
+#include "SuiteFiles.h"
+#include "TeamBackup.h"
 
 namespace clubdex::testing::writesafety {
 
@@ -116,6 +119,27 @@ void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io) {
   }
 }
 
+ClockReading BackupDay() { return ClockReading{2026, 12, 12, 16, 33, 59, 0}; }
+
+void PlaceABackupIn(const std::filesystem::path& dir) {
+  const std::filesystem::path backups = dir / "backups";
+  const std::filesystem::path team = backups / "team";
+  std::filesystem::create_directories(team);
+  PlayerBuffer player;
+  BlankPlayerRecord(player);
+  StoreField(player, kPlayerName, "NEWMAN");
+  testfiles::WriteFileBytes(team / kRosterDataFile, std::string(player.begin(), player.end()));
+  testfiles::WriteFileBytes(team / kCommentsDataFile, CommentBytes("NEWMAN", "Quick feet"));
+  std::ostringstream out, err;
+  if (BackUpTeam(team, backups, BackupDay(), out, err) != 0) ADD_FAILURE() << err.str();
+  std::filesystem::remove_all(team);
+}
+
+void RestoreThePlacedBackup(const std::filesystem::path& dir, FileIo& io) {
+  std::ostringstream out, err;
+  RestoreBackup(dir, dir / "backups" / "clubdex-2026-12-12", BackupDay(), out, err, io);
+}
+
 std::filesystem::path ScratchParent() {
   std::error_code error;
   if (std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
@@ -185,6 +209,8 @@ Files Snapshot(const std::filesystem::path& folder) {
     if (name.ends_with(".lock")) continue;
     if (entry.is_symlink()) {
       files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      files[name] = "(a folder)";
     } else {
       files[name] = testfiles::ReadFileBytes(entry.path());
     }

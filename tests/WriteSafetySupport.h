@@ -39,6 +39,16 @@ void StartCommentsProgram(const std::filesystem::path& folder, FileIo& io);
 // Enter on the warning screen.
 void PurgeAsTheProgramDoes(const std::filesystem::path& dir, FileIo& io);
 
+// The day the tests' backups are taken.
+ClockReading BackupDay();
+
+// A backup, taken on BackupDay, of a team of one player (NEWMAN) and one
+// comment record without a DELETED.DTA, in backups/ of the folder:
+// backups/clubdex-2026-12-12.
+void PlaceABackupIn(const std::filesystem::path& dir);
+// The restore of that backup into the folder.
+void RestoreThePlacedBackup(const std::filesystem::path& dir, FileIo& io);
+
 // A command that writes files in a data folder: how its folder is laid out
 // first, and how it is run there through a file seam.
 struct WriteOperation {

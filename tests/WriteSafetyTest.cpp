@@ -97,6 +97,14 @@ std::vector<WriteOperation> Operations() {
       {"first purge",
        [=](const std::filesystem::path& dir) { WriteFileBytes(dir / kRosterDataFile, roster); },
        PurgeAsTheProgramDoes},
+      {"restore of a backup",
+       [=](const std::filesystem::path& dir) {
+         WriteFileBytes(dir / kRosterDataFile, roster);
+         WriteFileBytes(dir / kCommentsDataFile, CommentBytes("ADAMS", "Good arm"));
+         WriteFileBytes(dir / kDeletedFile, DeletedLineOf("EARLIER"));
+         PlaceABackupIn(dir);
+       },
+       RestoreThePlacedBackup},
   };
 }
 
@@ -203,6 +211,31 @@ TEST(WriteOrderTest, AFirstPurgeMakesDeletedFileNameDurableBeforeItsSwap) {
   });
   ASSERT_NE(swap, log.end());
   EXPECT_NE(std::find(made, swap, "fsync " + folder), swap) << "the folder is not synced after DELETED.DTA is made";
+}
+
+// A restore of a backup takes effect when its journal is renamed in: every
+// copy is durable before, and no file is put in place until after.
+TEST(WriteOrderTest, RestoreMakesEveryCopyAndItsJournalDurableBeforeItsFirstRename) {
+  const WriteOperation restore = Operations().back();
+  ASSERT_EQ(restore.name, "restore of a backup");
+  const std::vector<std::string> log = CleanRun(restore).log;
+  std::vector<std::size_t> copiesSynced, copiesRenamed, journalRenamed;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].starts_with("fsync ") && log[i].ends_with(".restoring")) copiesSynced.push_back(i);
+    if (log[i].starts_with("rename ") && log[i].find(".restoring ") != std::string::npos) copiesRenamed.push_back(i);
+    if (log[i].starts_with("rename ") && log[i].ends_with(std::string("/") + kRestoreJournalFile)) {
+      journalRenamed.push_back(i);
+    }
+  }
+  ASSERT_EQ(copiesSynced.size(), 2u);
+  ASSERT_EQ(copiesRenamed.size(), 2u);
+  ASSERT_EQ(journalRenamed.size(), 1u);
+  EXPECT_LT(copiesSynced.back(), journalRenamed.front());
+  EXPECT_LT(journalRenamed.front(), copiesRenamed.front());
+  EXPECT_NE(std::find(log.begin() + static_cast<long>(copiesRenamed.back()), log.end(),
+                      "unlink " + log[journalRenamed.front()].substr(log[journalRenamed.front()].rfind(' ') + 1)),
+            log.end())
+      << "the journal is not removed after the files are in place";
 }
 
 // Kills at instants no error return can reach: inside a write, between two

@@ -39,6 +39,13 @@ void Printer::PrinterTab(int column) {
   if (!bytes.empty()) Send(bytes);
 }
 
+void Printer::FormFeed() {
+  std::string bytes = headColumn_ > 1 ? std::string(kLineEnd) : std::string();
+  bytes += '\f';
+  headColumn_ = 1;
+  Send(bytes);
+}
+
 void Printer::FinishJob() {
   try {
     port_.FinishJob();

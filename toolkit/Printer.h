@@ -34,7 +34,8 @@ class PrinterPort {
 };
 
 // The line printer as the programs use it: code page 437 bytes, lines ending
-// in CR LF, a print head column starting at 1, no page feeds.
+// in CR LF, a print head column starting at 1; a page ends only where a
+// printout asks for a form feed.
 class Printer {
  public:
   explicit Printer(PrinterPort& port);
@@ -42,6 +43,9 @@ class Printer {
   void PrinterText(std::string_view text, bool lineEnd);
   void PrinterText(int number, bool lineEnd);  // print form, as on screen
   void PrinterTab(int column);
+  // Ends the page: a line end if the head is not at the start of a line,
+  // then a form feed.
+  void FormFeed();
   void FinishJob();
   void AbandonJob();
 

@@ -18,7 +18,7 @@ void DrawMenu(Console& console, const MenuDefinition& menu, const MenuHooks& hoo
   ShowTitle(console, menu.title);
   CenterText(console, 4, "There are" + PlainForm(menu.recordCount()) + " records in the " + menu.countedIn);
   CenterText(console, 5, menu.selectionLine);
-  CenterText(console, 6, " Press <Esc> to quit ");
+  CenterText(console, 6, menu.escLine);
   for (const MenuEntry& entry : menu.entries) {
     console.LocateCursor(entry.row, kMenuColumn);
     console.PutText(entry.text, true);
@@ -128,6 +128,23 @@ void RunSuiteMenu(Console& console, const SuitePrograms& programs, const MenuDef
       } else {
         hooks.closeFiles();
         RunProgram(console, programs, entry->program);
+      }
+    }
+  }
+}
+
+void RunSuiteSubmenu(Console& console, const MenuDefinition& menu, const MenuHooks& hooks) {
+  for (;;) {
+    DrawMenu(console, menu, hooks);
+    for (bool redraw = false; !redraw;) {
+      WaitKey(console);
+      const MenuEntry* entry = FindEntry(menu, console.LastKey());
+      if (console.LastKey() == kEscKey || (entry && entry->action == MenuAction::Back)) return;
+      if (entry && entry->action == MenuAction::RunFunction) {
+        RunMenuFunction(console, entry->function);
+        redraw = true;
+      } else {
+        ShowMessage(console, menu.wrongKeyMessage);
       }
     }
   }

@@ -35,7 +35,8 @@ bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_
 bool ShowAddStartScreen(Console& console, const KeyedRecordFile& records, std::string_view title,
                         std::string_view enterLine, std::string_view fullMessage);
 
-enum class MenuAction { RunFunction, HandOver, Farewell };
+// Back: the entry leaves a submenu, as Esc does there.
+enum class MenuAction { RunFunction, HandOver, Farewell, Back };
 
 struct MenuEntry {
   int row;
@@ -56,6 +57,7 @@ struct MenuDefinition {
   std::vector<MenuEntry> entries;
   std::string_view wrongKeyMessage;
   std::string_view versionLine;  // row 18, over the suite's credit on row 19
+  std::string_view escLine = " Press <Esc> to quit ";  // row 6
 };
 
 // Hooks into the program that owns the menu.
@@ -69,5 +71,10 @@ struct MenuHooks {
 // redraw. Ends the program by a hand-over or the farewell.
 [[noreturn]] void RunSuiteMenu(Console& console, const SuitePrograms& programs,
                                const MenuDefinition& menu, const MenuHooks& hooks);
+
+// A menu below the main one, drawn and answered as it is: a function
+// returns to a fresh submenu; Esc, or an entry whose action is Back, returns
+// to the caller.
+void RunSuiteSubmenu(Console& console, const MenuDefinition& menu, const MenuHooks& hooks);
 
 }  // namespace clubdex

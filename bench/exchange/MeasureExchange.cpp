@@ -152,6 +152,40 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The data manager's commands on a full team, alone: medians and peaks.
+struct Alone {
+  std::string command;
+  std::vector<std::string> argv;
+  std::vector<double> seconds;
+  long peak = 0;
+};
+
+std::vector<Alone> MeasureDataManager(const fs::path& bin, const fs::path& work, int runs) {
+  const std::string dataManager = (bin / "ClubdexD").string();
+  std::mt19937 random(20261213);
+  WritePlayersCsv(work / "players.csv", random, false);
+  WriteCommentsCsv(work / "comments.csv", random, false);
+  const fs::path full = work / "full";
+  fs::create_directory(full);
+  RunCommand({(bin / "ClubdexM").string(), "--import", (work / "players.csv").string()}, full);
+  RunCommand({(bin / "ClubdexC").string(), "--import", (work / "comments.csv").string()}, full);
+  std::vector<Alone> alone{
+      {"`ClubdexD --vcard team.vcf`", {dataManager, "--vcard", "team.vcf"}, {}, 0},
+      {"`ClubdexD --backup` (37.9 MB, read back)", {dataManager, "--backup", "backups"}, {}, 0},
+  };
+  for (int run = 0; run < runs; ++run) {
+    fs::create_directory(full / "backups");
+    for (Alone& row : alone) {
+      const Run ours = RunCommand(row.argv, full);
+      row.seconds.push_back(ours.seconds);
+      row.peak = std::max(row.peak, ours.peakKilobytes);
+    }
+    fs::remove_all(full / "backups");
+  }
+  fs::remove_all(full);
+  return alone;
+}
+
 // The four commands against sqlite3's, on one data set, in paired runs.
 std::vector<Comparison> Measure(const fs::path& bin, const fs::path& work, bool realNames, int runs) {
   const std::string roster = (bin / "ClubdexM").string();
@@ -215,7 +249,9 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/clubdex-exchange-XXXXXX";
   const fs::path work = ::mkdtemp(pattern);
   std::vector<Comparison> table;
+  std::vector<Alone> alone;
   try {
+    alone = MeasureDataManager(bin, work, runs);
     for (bool realNames : {false, true}) {
       for (Comparison& row : Measure(bin, work, realNames, runs)) table.push_back(std::move(row));
     }
@@ -230,6 +266,10 @@ int main(int argc, char** argv) {
     const double ours = Median(row.ours) * 1000, theirs = Median(row.theirs) * 1000;
     std::printf("| %s | %.1f ms | %.1f ms | %s | %.2f | %.1f MB |\n", row.command.c_str(), ours, theirs,
                 row.against.c_str(), ours / theirs, row.peak / 1024.0);
+  }
+  std::printf("\n| data manager command, 32,767 players | time | peak memory |\n|---|---|---|\n");
+  for (const Alone& row : alone) {
+    std::printf("| %s | %.1f ms | %.1f MB |\n", row.command.c_str(), Median(row.seconds) * 1000, row.peak / 1024.0);
   }
   return 0;
 }

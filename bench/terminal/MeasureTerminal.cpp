@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
   std::string binDir = std::filesystem::absolute(argc > 1 ? argv[1] : ".").string();
   Program roster{binDir + "/ClubdexM", "ClubdexM.Dat", 211};
   Program comments{binDir + "/ClubdexC", "ClubdexC.Dat", 944};
+  Program dataManager{binDir + "/ClubdexD", "ClubdexM.Dat", 211};
   // One start first, unmeasured: the first start after a build also reads
   // the program and its libraries from disk.
   {
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
   std::printf("| measurement | result |\n|---|---|\n");
   for (int records : {0, 234, kFullFile}) MeasureStart(roster, records);
   if (std::filesystem::exists(comments.path)) MeasureStart(comments, kFullFile);
+  if (std::filesystem::exists(dataManager.path)) MeasureStart(dataManager, kFullFile);
   MeasureIdle(roster.path, 10);
   MeasureKeys(roster.path);
   MeasurePurge(roster.path);

@@ -84,45 +84,45 @@ TEST(CommandLine, RunsAModeWithItsFileWithoutATerminal) {
   EXPECT_NE(helpOut.str().find("  --export FILE   write the records to FILE\n"), std::string::npos) << helpOut.str();
 }
 
-// A mode without a FILE runs on its own word and refuses anything after it;
-// a failure in it is one line without a file name.
-TEST(CommandLine, RunsAModeThatTakesNoFile) {
-  int runs = 0;
+// A mode's argument is named as --help names it; a mode may take none.
+TEST(CommandLine, ModesTakeAFolderOrNothing) {
+  std::vector<std::string> given;
+  auto note = [&](std::string_view file, const GivenOptions&, std::ostream&, std::ostream&) {
+    given.emplace_back(file);
+    return 0;
+  };
   const CommandLineMode modes[] = {
-      {.option = "--report",
-       .description = "the statistics as text",
-       .run = [&](std::string_view file, const GivenOptions&, std::ostream& out, std::ostream&) -> int {
-         if (++runs > 1) throw std::ios_base::failure("the second run fails");
-         out << "[" << file << "]\n";
-         return 0;
-       },
-       .takesFile = false}};
-  const ProgramIdentity program{"ClubdexS", "Counts players.", "1.2.3", modes};
+      {"--sheet", "print the sheet", note, {}, {}, ""},
+      {"--backup", "back up into DIR", note, {}, {}, "DIR"},
+  };
+  const ProgramIdentity program{"ClubdexD", "Manages.", "1.2.3", modes};
   struct Case {
-    std::vector<const char*> arguments;
+    std::vector<const char*> argv;
     int status;
-    const char* out;
-    const char* err;
+    std::string err;
   };
   const Case cases[] = {
-      {{"--report"}, 0, "[]\n", ""},
-      {{"--report", "team.txt"}, 2, "", "ClubdexS: unexpected argument 'team.txt' after '--report'; see ClubdexS --help\n"},
-      {{"--report"}, 1, "", "ClubdexS: the second run fails"},
+      {{"--sheet"}, 0, ""},
+      {{"--sheet", "x"}, 2, "ClubdexD: unexpected argument 'x' after '--sheet'; see ClubdexD --help\n"},
+      {{"--backup", "/media/usb"}, 0, ""},
+      {{"--backup"}, 2, "ClubdexD: option '--backup' needs a folder; type ClubdexD --backup DIR\n"},
   };
   for (const Case& c : cases) {
-    std::vector<const char*> argv{"ClubdexS"};
-    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    SCOPED_TRACE(::testing::PrintToString(argv));
+    SCOPED_TRACE(c.argv.front());
+    std::vector<const char*> argv = c.argv;
+    argv.insert(argv.begin(), "ClubdexD");
     std::ostringstream out, err;
     EXPECT_EQ(CheckCommandLine(static_cast<int>(argv.size()), argv.data(), program, false, out, err), c.status);
-    EXPECT_EQ(out.str(), c.out);
-    EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+    EXPECT_EQ(err.str(), c.err);
   }
-  const char* help[] = {"ClubdexS", "--help"};
-  std::ostringstream helpOut, helpErr;
-  EXPECT_EQ(CheckCommandLine(2, help, program, false, helpOut, helpErr), 0);
-  EXPECT_NE(helpOut.str().find("       ClubdexS --report\n"), std::string::npos) << helpOut.str();
-  EXPECT_NE(helpOut.str().find("  --report        the statistics as text\n"), std::string::npos) << helpOut.str();
+  EXPECT_EQ(given, (std::vector<std::string>{"", "/media/usb"}));
+  std::ostringstream help, err;
+  const char* argv[] = {"ClubdexD", "--help"};
+  EXPECT_EQ(CheckCommandLine(2, argv, program, false, help, err), 0);
+  EXPECT_NE(help.str().find("       ClubdexD --sheet\n       ClubdexD --backup DIR\n"), std::string::npos) << help.str();
+  EXPECT_NE(help.str().find("  --sheet         print the sheet\n  --backup DIR    back up into DIR\n"),
+            std::string::npos)
+      << help.str();
 }
 
 // Whatever a mode meets reaches the user as a line and a status, never as an

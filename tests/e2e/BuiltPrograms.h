@@ -10,6 +10,7 @@ namespace clubdex::e2e {
 inline const std::string kClubdexM = std::string(CLUBDEX_BIN_DIR) + "/ClubdexM";
 inline const std::string kClubdexC = std::string(CLUBDEX_BIN_DIR) + "/ClubdexC";
 inline const std::string kClubdexS = std::string(CLUBDEX_BIN_DIR) + "/ClubdexS";
+inline const std::string kClubdexD = std::string(CLUBDEX_BIN_DIR) + "/ClubdexD";
 // Runs a program and writes down its peak memory (tests/probe/PeakMemory.cpp).
 inline const std::string kPeakMemory = std::string(CLUBDEX_BIN_DIR) + "/peak_memory";
 

@@ -40,17 +40,22 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
     const char* key;
     int row;  // where the outcome shows
     const char* shown;
+    // The program started shows this title once its welcome is answered.
+    const char* startedTitle = nullptr;
   };
   const char* roster = "C L U B D E X   M E N U";
   const char* comments = "M A N A G E R S  C O M M E N T S  M E N U";
+  // The programs built beside them are started, never the ones planted.
+  const char* kDataManagerTitle = "T E A M   D A T A   M A N A G E R";
+  const char* kStatisticsTitle = "T E A M   S T A T I S T I C S";
   const Case cases[] = {
       {kClubdexM, roster, "7", 18, "There are no records in the ClubdexC.Dat  file"},
       {kClubdexM, roster, "c", 18, "There are no records in the ClubdexC.Dat  file"},
-      {kClubdexM, roster, "5", 22, "ClubdexD is not installed"},
-      {kClubdexM, roster, "6", 18, "Read 0 players and 0 comment records"},
+      {kClubdexM, roster, "5", 18, "There are no records in the ClubdexM.Dat file", kDataManagerTitle},
+      {kClubdexM, roster, "6", 18, "Read 0 players and 0 comment records", kStatisticsTitle},
       {kClubdexC, comments, "4", 18, "There are no records in the ClubdexM.Dat file"},
-      {kClubdexC, comments, "5", 22, "ClubdexD is not installed"},
-      {kClubdexC, comments, "6", 18, "Read 0 players and 0 comment records"},
+      {kClubdexC, comments, "5", 18, "There are no records in the ClubdexM.Dat file", kDataManagerTitle},
+      {kClubdexC, comments, "6", 18, "Read 0 players and 0 comment records", kStatisticsTitle},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::filesystem::path(c.program).filename().string() + " key " + c.key);
@@ -69,25 +74,28 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
     ASSERT_TRUE(ReachMenu(s, c.menuTitle));
     s.Send(c.key);
     ASSERT_TRUE(s.WaitForRow(c.row, c.shown));
+    if (c.startedTitle) {
+      ASSERT_TRUE(ReachMenu(s, c.startedTitle));
+    }
     EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
     EXPECT_EQ(ProgramsThatRan(sharedBin.Path()), std::vector<std::string>{});
   }
 }
 
-// A data manager installed on PATH is started, and the hand-over gives it the
-// terminal: what it writes shows and its exit status is the session's.
+// A statistics program installed on PATH is started, and the hand-over gives
+// it the terminal: what it writes shows and its exit status is the session's.
 TEST(HandOverE2E, ProgramInstalledOnPathIsStarted) {
   TempDir dir, bin;
   for (const std::string& name : kHandOverNames) PlantProgram(dir / name);
-  PlantProgram(bin / "ClubdexD", "echo DATA MANAGER RUNNING\nexit 3\n");
+  PlantProgram(bin / "StatisticsModule", "echo STATISTICS RUNNING\nexit 3\n");
   PtySession s(PtyOptions{.program = kClubdexM,
                           .workDir = dir.Path(),
                           .env = {{"PATH", bin.Path().string() + ":/usr/bin:/bin"}}});
   ASSERT_TRUE(ReachMenu(s, "C L U B D E X   M E N U"));
-  s.Send("t");
-  ASSERT_TRUE(s.WaitForText("DATA MANAGER RUNNING"));
+  s.Send("g");
+  ASSERT_TRUE(s.WaitForText("STATISTICS RUNNING"));
   EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(3));
-  EXPECT_EQ(ProgramsThatRan(bin.Path()), std::vector<std::string>{"ClubdexD.ran"});
+  EXPECT_EQ(ProgramsThatRan(bin.Path()), std::vector<std::string>{"StatisticsModule.ran"});
   EXPECT_EQ(ProgramsThatRan(dir.Path()), std::vector<std::string>{});
 }
 

@@ -86,8 +86,8 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(22).find("Press 1 - 8") == std::string::npos; },
                           "message cleared"));
 
-  s.Send("5");
-  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "ClubdexD is not installed", "x"));
+  s.Send("6");
+  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "StatisticsModule is not installed", "x"));
 
   s.Send(Keys::Esc);
   ASSERT_TRUE(s.WaitForRow(12, " Thank you for using Clubdex "));

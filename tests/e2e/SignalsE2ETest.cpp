@@ -159,7 +159,7 @@ TEST_F(SignalsE2E, SigpipeAndSigxfszAreIgnored) {
 // directly has (an environment may ignore signals nobody can reset).
 TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
   TempDir bin;
-  const std::filesystem::path stub = bin / "ClubdexD";
+  const std::filesystem::path stub = bin / "StatisticsModule";
   WriteFileBytes(stub, "#!/bin/sh\ngrep SigIgn /proc/$$/status\n");
   std::filesystem::permissions(stub, std::filesystem::perms(0755));
   const std::pair<std::string, std::string> path{"PATH", bin.Path().string() + ":/usr/bin:/bin"};
@@ -169,7 +169,7 @@ TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
   ASSERT_EQ(direct.rfind("SigIgn:", 0), 0u) << session->ScreenText();
 
   ASSERT_NO_FATAL_FAILURE(Start({path}));
-  session->Send("t");
+  session->Send("g");
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
   EXPECT_NE(session->ScreenText().find(direct), std::string::npos) << session->ScreenText();
 }

@@ -33,6 +33,7 @@
 #include "ClubdexVersion.h"
 #include "CommentRecord.h"
 #include "CommentsProgram.h"
+#include "DataManagerProgram.h"
 #include "Cp437.h"
 #include "Failure.h"
 #include "FileSupport.h"
@@ -51,7 +52,7 @@ using testfiles::TempDir;
 using testfiles::WriteFileBytes;
 using Keys = std::vector<std::string>;
 
-enum class Program { Roster, Comments, Statistics };
+enum class Program { Roster, Comments, Statistics, DataManager };
 
 const char* NameOf(Program program) {
   switch (program) {
@@ -61,6 +62,8 @@ const char* NameOf(Program program) {
       return "ClubdexC";
     case Program::Statistics:
       return "ClubdexS";
+    case Program::DataManager:
+      return "ClubdexD";
   }
   return "";
 }
@@ -137,6 +140,7 @@ const std::map<std::string, Script>& ReadmeScreens() {
       {"comments-record", {Program::Comments, Then({" ", "2", kEnter}, Then(Typed("nguyen, bao"), {kEnter}))}},
       {"statistics-menu", {Program::Statistics, {" "}}},
       {"statistics-restrictions", {Program::Statistics, {" ", "5"}}},
+      {"datamanager-menu", {Program::DataManager, {" "}}},
   };
   return screens;
 }
@@ -268,6 +272,9 @@ Shown RunScript(const Script& script, Typing typing = Typing::AtOnce) {
         break;
       case Program::Statistics:
         RunStatisticsProgram(console, options);
+        break;
+      case Program::DataManager:
+        RunDataManagerProgram(console, options);
         break;
     }
   } catch (const ScriptExhausted&) {
