@@ -13,13 +13,13 @@ constexpr const char* kStopHint = "Press <Esc> to stop printing";
 
 // False when the user stopped the sheet with Esc.
 bool PrintEveryPlayer(DataManagerState& state, GameDaySheet& sheet) {
-  const RecordListing listing{
+  const Listing listing{
       .stopHint = kStopHint,
       .progress = [](int position, int count) {
         return "Printing player" + PlainForm(position) + " of" + PlainForm(count);
       },
       .printing = [](int position) { return "Printing player" + PlainForm(position); },
-      .printRecord = [&](int) { sheet.Player(state.playerBuffer); },
+      .printItem = [&](int) { sheet.Player(state.playerBuffer); },
   };
   return PrintEveryRecord(state.console, state.records, state.playerBuffer, listing);
 }

@@ -5,6 +5,10 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "BlankText.h"
 #include "CodePageLetters.h"
@@ -162,37 +166,38 @@ const CommentEntry* Latest(std::span<const CommentEntry> records, int todaysYear
   return latest;
 }
 
-// Both lists are in name order, so one walk along the two pairs each player
-// with the comment records of its name, as a look-up compares names
-// (CompareNames): a small letter beyond ASCII and its capital alike.
+// The comment records of each name, as the programs tell one player's name
+// from another's (SameName): MüLLER from an older file is MÜLLER.
+std::unordered_map<std::string, std::vector<CommentEntry>> CommentsByName(const std::vector<CommentEntry>& comments) {
+  std::unordered_map<std::string, std::vector<CommentEntry>> byName;
+  for (const CommentEntry& record : comments) byName[NameIdentity(TrimTrailingBlanks(record.name))].push_back(record);
+  return byName;
+}
+
 StatisticsSection Comments(const TeamRecords& team, const CalendarDate& today) {
-  const std::vector<CommentEntry>& comments = team.comments;
+  const std::unordered_map<std::string, std::vector<CommentEntry>> byName = CommentsByName(team.comments);
   StatisticsGroup none("No comment record");
   StatisticsGroup latest("Latest comments");
   StatisticsGroup unreadable("Comment date unreadable");
   StatisticsGroup strangers("Comment records of no player on the roster", "record");
-  std::size_t first = 0, last = 0;  // the records of the player's name
-  std::string_view previousName;
+  std::unordered_set<std::string> players;
   for (const PlayerBuffer& player : team.players) {
     const std::string_view name = FieldBytes(player, kPlayerName);
     // Two players of one name, from a file written elsewhere, share them.
-    if (previousName.empty() || CompareNames(name, previousName) != 0) {
-      for (first = last; first < comments.size() && CompareNames(comments[first].name, name) < 0; ++first) {
-        strangers.Add(comments[first].name, comments[first].date);
-      }
-      for (last = first; last < comments.size() && CompareNames(comments[last].name, name) == 0;) ++last;
-    }
-    previousName = name;
-    const std::span<const CommentEntry> records(comments.data() + first, last - first);
-    if (records.empty()) {
+    const std::string identity = NameIdentity(TrimTrailingBlanks(name));
+    players.insert(identity);
+    const auto records = byName.find(identity);
+    if (records == byName.end()) {
       none.Add(name);
-    } else if (const CommentEntry* record = Latest(records, today.year)) {
+    } else if (const CommentEntry* record = Latest(records->second, today.year)) {
       latest.Add(name, record->date);
     } else {
-      unreadable.Add(name, records.front().date);
+      unreadable.Add(name, records->second.front().date);
     }
   }
-  for (; last < comments.size(); ++last) strangers.Add(comments[last].name, comments[last].date);
+  for (const CommentEntry& record : team.comments) {
+    if (!players.contains(NameIdentity(TrimTrailingBlanks(record.name)))) strangers.Add(record.name, record.date);
+  }
   return SectionOf("Comments", none, latest, unreadable, strangers);
 }
 
