@@ -7,7 +7,7 @@
 #include "CommandLine.h"
 #include "ProgramState.h"
 #include "StatisticsSection.h"
-#include "TeamFiles.h"
+#include "StatisticsFiles.h"
 
 namespace clubdex {
 
@@ -16,7 +16,7 @@ namespace clubdex {
 struct StatisticsState : ProgramBasics {
   StatisticsState(Console& console, const ProgramOptions& options);
 
-  TeamFiles files;
+  StatisticsFiles files;
   int playerCount = 0;
   std::vector<StatisticsSection> sections;
 };

@@ -8,7 +8,7 @@
 #include "Failure.h"
 #include "StatisticsProgram.h"
 #include "SystemClock.h"
-#include "TeamFiles.h"
+#include "StatisticsFiles.h"
 #include "TeamStatistics.h"
 
 namespace clubdex {
@@ -48,7 +48,7 @@ void WriteReport(const std::vector<StatisticsSection>& sections, std::ostream& o
 int ReportStatistics(const std::filesystem::path& directory, const CalendarDate& today, std::ostream& out,
                      std::ostream& err, FileIo& io) {
   try {
-    TeamFiles files(directory, io);
+    StatisticsFiles files(directory, io);
     const HeldFile roster = HeldToRead(files.roster);
     const HeldFile comments = roster.refusal ? HeldFile{} : HeldToRead(files.comments);
     for (const HeldFile* held : {&roster, &comments}) {

@@ -308,7 +308,7 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
   }
   Finished help = RunProgram(kClubdexM, {"--help"}, dir.Path());
   EXPECT_NE(help.out.find("ClubdexM --import FILE [--separator C] [--encoding NAME] [--skip-unknown-columns] "
-                          "[--transliterate]\n"),
+                          "[--transliterate] [--skip-existing] [--update]\n"),
             std::string::npos)
       << help.out;
   EXPECT_NE(help.out.find("PlayerAgeHgtWgt"), std::string::npos) << help.out;

@@ -85,10 +85,10 @@ TEST(HandOverE2E, ProgramsInTheDataFolderAreNeverStarted) {
 // A statistics program installed on PATH is started, and the hand-over gives
 // it the terminal: what it writes shows and its exit status is the session's.
 TEST(HandOverE2E, ProgramInstalledOnPathIsStarted) {
-  TempDir dir, bin;
+  TempDir dir, bin, own;
   for (const std::string& name : kHandOverNames) PlantProgram(dir / name);
   PlantProgram(bin / "StatisticsModule", "echo STATISTICS RUNNING\nexit 3\n");
-  PtySession s(PtyOptions{.program = kClubdexM,
+  PtySession s(PtyOptions{.program = RosterProgramAloneIn(own.Path()),
                           .workDir = dir.Path(),
                           .env = {{"PATH", bin.Path().string() + ":/usr/bin:/bin"}}});
   ASSERT_TRUE(ReachMenu(s, "C L U B D E X   M E N U"));

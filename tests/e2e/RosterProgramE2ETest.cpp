@@ -86,9 +86,6 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
   ASSERT_TRUE(s.WaitUntil([&] { return s.Row(22).find("Press 1 - 8") == std::string::npos; },
                           "message cleared"));
 
-  s.Send("6");
-  ASSERT_NO_FATAL_FAILURE(AnswerMessage(s, "StatisticsModule is not installed", "x"));
-
   s.Send(Keys::Esc);
   ASSERT_TRUE(s.WaitForRow(12, " Thank you for using Clubdex "));
   ASSERT_TRUE(s.Settle());

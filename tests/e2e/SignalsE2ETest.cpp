@@ -83,8 +83,8 @@ std::string Player(const std::string& name) {
 
 class SignalsE2E : public ::testing::Test {
  protected:
-  void Start(std::vector<std::pair<std::string, std::string>> env = {}) {
-    session.emplace(PtyOptions{.program = kClubdexM, .workDir = dir.Path(), .env = std::move(env)});
+  void Start(std::vector<std::pair<std::string, std::string>> env = {}, const std::string& program = kClubdexM) {
+    session.emplace(PtyOptions{.program = program, .workDir = dir.Path(), .env = std::move(env)});
     ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
     session->Send(" ");
     ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
@@ -168,7 +168,8 @@ TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
   const std::string direct = session->Row(1);
   ASSERT_EQ(direct.rfind("SigIgn:", 0), 0u) << session->ScreenText();
 
-  ASSERT_NO_FATAL_FAILURE(Start({path}));
+  TempDir own;
+  ASSERT_NO_FATAL_FAILURE(Start({path}, RosterProgramAloneIn(own.Path())));
   session->Send("g");
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
   EXPECT_NE(session->ScreenText().find(direct), std::string::npos) << session->ScreenText();

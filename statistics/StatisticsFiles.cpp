@@ -1,4 +1,4 @@
-#include "TeamFiles.h"
+#include "StatisticsFiles.h"
 
 #include <algorithm>
 #include <system_error>
@@ -9,10 +9,10 @@
 
 namespace clubdex {
 
-TeamFiles::TeamFiles(const std::filesystem::path& directory, FileIo& io)
+StatisticsFiles::StatisticsFiles(const std::filesystem::path& directory, FileIo& io)
     : roster(directory, RosterFileParams(), io), comments(directory, CommentsFileParams(), io) {}
 
-void TeamFiles::Release() {
+void StatisticsFiles::Release() {
   roster.Release();
   comments.Release();
 }

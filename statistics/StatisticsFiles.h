@@ -8,8 +8,8 @@
 namespace clubdex {
 
 // The roster's and the comments' data files, which the statistics only read.
-struct TeamFiles {
-  TeamFiles(const std::filesystem::path& directory, FileIo& io);
+struct StatisticsFiles {
+  StatisticsFiles(const std::filesystem::path& directory, FileIo& io);
 
   // Gives up both holds and closes both files.
   void Release();
