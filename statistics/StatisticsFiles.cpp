@@ -44,20 +44,19 @@ std::string FieldText(std::span<const char> record, CommentField field) {
   return std::string(record.data() + field.offset, static_cast<std::size_t>(field.width));
 }
 
-// The name and date of every comment record, in name order.
-std::vector<CommentEntry> CommentsInNameOrder(KeyedRecordFile& comments) {
-  CommentBuffer last{};
-  comments.LoadIndex(last);
-  const int count = comments.RecordCount();
-  std::vector<std::size_t> placeOfRecord(static_cast<std::size_t>(count) + 1);
-  for (int position = 1; position <= count; ++position) {
-    placeOfRecord[static_cast<std::size_t>(comments.RecordNumberAt(position))] = static_cast<std::size_t>(position - 1);
-  }
-  std::vector<CommentEntry> entries(static_cast<std::size_t>(count));
-  comments.File().ReadSequence(1, count, [&](std::int64_t n, std::span<const char> record) {
-    entries[placeOfRecord[static_cast<std::size_t>(n)]] = {FieldText(record, kPlayerNameField),
-                                                          FieldText(record, kCommentDateField)};
+// The name and date of every comment record the index would hold, in name
+// order. The dates are wanted with the names, so the file is read once, as
+// LoadIndex reads it, and put in the index's order of names here; which of
+// two records of one name comes first does not matter to a statistic.
+std::vector<CommentEntry> CommentsInNameOrder(const KeyedRecordFile& comments) {
+  const std::int64_t count = std::min<std::int64_t>(comments.File().WholeRecords(), kMaxRecords);
+  std::vector<CommentEntry> entries;
+  entries.reserve(static_cast<std::size_t>(count));
+  comments.File().ReadSequence(1, count, [&](std::int64_t, std::span<const char> record) {
+    entries.push_back({FieldText(record, kPlayerNameField), FieldText(record, kCommentDateField)});
   });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const CommentEntry& a, const CommentEntry& b) { return CompareKeys(a.name, b.name) < 0; });
   return entries;
 }
 

@@ -23,7 +23,7 @@ struct StatisticsFiles {
 bool IsPresent(const KeyedRecordFile& records);
 
 // The records of the files opened to be read; a file not given (null) has
-// none. The index of each is loaded.
+// none. The roster's index is loaded.
 TeamRecords ReadTeam(KeyedRecordFile* roster, KeyedRecordFile* comments);
 
 }  // namespace clubdex

@@ -14,7 +14,7 @@ MenuEntry SectionEntry(StatisticsState& state, int row, std::string_view text, s
                        StatisticsItem item) {
   return {row, text, keys, MenuAction::RunFunction,
           [&state, item] {
-            const StatisticsSection& section = state.sections[item];
+            const StatisticsSection& section = StatisticFor(state, item);
             PageLines(state.console, state.printer,
                       {.title = kTitle, .heading = section.heading, .lines = section.lines, .whenEmpty = "No players"});
           },
@@ -26,7 +26,7 @@ MenuEntry SectionEntry(StatisticsState& state, int row, std::string_view text, s
 MenuDefinition StatisticsMenu(StatisticsState& state) {
   return MenuDefinition{
       .title = kTitle,
-      .recordCount = [&state] { return state.playerCount; },
+      .recordCount = [&state] { return static_cast<int>(state.team.players.size()); },
       .countedIn = "ClubdexM.Dat file",
       .selectionLine = " Press a Selection (1 - 9 or <LETTER> of selection) ",
       .entries =

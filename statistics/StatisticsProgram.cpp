@@ -25,12 +25,11 @@ void ReadTheTeam(StatisticsState& state) {
   Console& console = state.console;
   KeyedRecordFile* roster = OpenedToRead(console, state.files.roster);
   KeyedRecordFile* comments = OpenedToRead(console, state.files.comments);
-  const TeamRecords team = ReadTeam(roster, comments);
+  state.team = ReadTeam(roster, comments);
   state.files.Release();
-  state.playerCount = static_cast<int>(team.players.size());
-  state.sections = TeamStatistics(team, DayOf(console.Backend().Now()));
-  CenterText(console, 18,
-             "Read " + Counted(team.players.size(), "player") + " and " + Counted(team.comments.size(), "comment record"));
+  state.today = DayOf(console.Backend().Now());
+  CenterText(console, 18, "Read " + Counted(state.team.players.size(), "player") + " and " +
+                              Counted(state.team.comments.size(), "comment record"));
 }
 
 }  // namespace
@@ -38,6 +37,12 @@ void ReadTheTeam(StatisticsState& state) {
 StatisticsState::StatisticsState(Console& console, const ProgramOptions& options)
     : ProgramBasics(console, options),
       files(options.dataDirectory, options.fileIo != nullptr ? *options.fileIo : FileIo::System()) {}
+
+const StatisticsSection& StatisticFor(StatisticsState& state, StatisticsItem item) {
+  std::optional<StatisticsSection>& section = state.sections[item];
+  if (!section) section = TeamStatistic(state.team, item, state.today);
+  return *section;
+}
 
 CalendarDate DayOf(const ClockReading& now) { return {now.year, now.month, now.day}; }
 

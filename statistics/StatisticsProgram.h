@@ -1,25 +1,32 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
-#include <vector>
 
 #include "CalendarDate.h"
 #include "CommandLine.h"
 #include "ProgramState.h"
 #include "StatisticsSection.h"
 #include "StatisticsFiles.h"
+#include "TeamStatistics.h"
 
 namespace clubdex {
 
-// The statistics program's state for one run: the team's files, and the
-// statistics made from them at start.
+// The statistics program's state for one run: the team's files, their
+// records as read at start, and each statistic once it has been asked for.
 struct StatisticsState : ProgramBasics {
   StatisticsState(Console& console, const ProgramOptions& options);
 
   StatisticsFiles files;
-  int playerCount = 0;
-  std::vector<StatisticsSection> sections;
+  TeamRecords team;
+  CalendarDate today;
+  std::array<std::optional<StatisticsSection>, kStatisticsItemCount> sections;
 };
+
+// The statistic of a menu item, made the first time it is asked for: a start
+// reads the files, and no more.
+const StatisticsSection& StatisticFor(StatisticsState& state, StatisticsItem item);
 
 // The day a clock reading falls on.
 CalendarDate DayOf(const ClockReading& now);

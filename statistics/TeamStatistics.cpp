@@ -203,14 +203,31 @@ StatisticsSection Comments(const TeamRecords& team, const CalendarDate& today) {
 
 }  // namespace
 
+StatisticsSection TeamStatistic(const TeamRecords& team, StatisticsItem item, const CalendarDate& today) {
+  switch (item) {
+    case kAgesItem:
+      return Ages(team.players);
+    case kPositionsItem:
+      return Positions(team.players);
+    case kPhysicalExamItem:
+      return PhysicalExams(team.players, today);
+    case kEmergencyContactItem:
+      return EmergencyContacts(team.players);
+    case kRestrictionsItem:
+      return Restrictions(team.players);
+    case kCommentsItem:
+      return Comments(team, today);
+    case kStatisticsItemCount:
+      break;
+  }
+  return {};
+}
+
 std::vector<StatisticsSection> TeamStatistics(const TeamRecords& team, const CalendarDate& today) {
-  std::vector<StatisticsSection> sections(kStatisticsItemCount);
-  sections[kAgesItem] = Ages(team.players);
-  sections[kPositionsItem] = Positions(team.players);
-  sections[kPhysicalExamItem] = PhysicalExams(team.players, today);
-  sections[kEmergencyContactItem] = EmergencyContacts(team.players);
-  sections[kRestrictionsItem] = Restrictions(team.players);
-  sections[kCommentsItem] = Comments(team, today);
+  std::vector<StatisticsSection> sections;
+  for (int item = 0; item < kStatisticsItemCount; ++item) {
+    sections.push_back(TeamStatistic(team, static_cast<StatisticsItem>(item), today));
+  }
   return sections;
 }
 

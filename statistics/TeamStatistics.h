@@ -34,9 +34,12 @@ enum StatisticsItem : int {
   kStatisticsItemCount
 };
 
-// Every statistic of the team on the given day. A field that a statistic
+// One statistic of the team on the given day. A field that a statistic
 // cannot read is never guessed at: its players are counted and named in a
 // group of their own ("Age unreadable: 2 players").
+StatisticsSection TeamStatistic(const TeamRecords& team, StatisticsItem item, const CalendarDate& today);
+
+// Every statistic, in the order of the items.
 std::vector<StatisticsSection> TeamStatistics(const TeamRecords& team, const CalendarDate& today);
 
 }  // namespace clubdex

@@ -1,7 +1,7 @@
 // Measures the built statistics program on a full team: 32,767 players and a
 // comment record for every other one, made from fixed patterns. Times its
-// start to the menu and to a first page in a pseudo-terminal, and --report
-// with its peak memory. Prints Markdown table rows.
+// start to the menu and a first page in a pseudo-terminal, and --report with
+// its peak memory. Prints Markdown table rows.
 // Usage: measure_statistics <bin-dir>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -80,7 +80,7 @@ void WriteTeam(const fs::path& folder) {
 }
 
 struct Start {
-  double toMenu = 0;     // the files read, the statistics made and the key taken
+  double toMenu = 0;     // the files read and the key taken
   double toWelcome = 0;  // "Press any key to continue..." shown
   double toPage = 0;     // from the menu key to the first page
 };
@@ -98,8 +98,9 @@ Start MeasureStart(const std::string& program, const fs::path& folder) {
   session.Send("3");
   if (!session.WaitForRow(4, "Physical exam due or missing")) return start;
   start.toPage = MillisecondsSince(key);
-  session.Send("\x1b");
-  session.Send("q");
+  (void)session.Settle();
+  session.Send(Keys::Esc);
+  if (session.WaitForRow(6, "Press <Esc> to quit")) session.Send("q");
   return start;
 }
 
@@ -148,9 +149,9 @@ int main(int argc, char** argv) {
   }
   std::printf("| measurement | result |\n|---|---|\n");
   Row("start to menu, 32767 players, 16384 comment records",
-      Format("%.1f ms (files read and statistics made %.1f ms, key to menu %.1f ms)", Median(menu),
+      Format("%.1f ms (files read %.1f ms, key to menu %.1f ms)", Median(menu),
              Median(welcome), Median(menu) - Median(welcome)));
-  Row("menu key 3 to its first page", Format("%.2f ms", Median(page)));
+  Row("menu key 3 to its first page (the statistic made when first asked for)", Format("%.2f ms", Median(page)));
   Row("`ClubdexS --report`, the same team", Format("%.1f ms, peak memory %.1f MB", Median(report), peak / 1024.0));
   return 0;
 }

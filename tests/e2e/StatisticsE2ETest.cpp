@@ -46,6 +46,9 @@ TEST(StatisticsE2E, StartedFromEitherMenuAndHandsBackToTheRoster) {
     ASSERT_TRUE(s.WaitForRow(4, "Physical exam due or missing"));
     EXPECT_TRUE(s.WaitForRow(5, "No date: 1 player"));
     EXPECT_TRUE(s.WaitForRow(6, "ADAMS, AL"));
+    // The page drawn whole: until then row 6 may still show the menu's
+    // "Press <Esc> to quit" beside the name.
+    ASSERT_TRUE(s.Settle());
     s.Send(Keys::Esc);
     ASSERT_TRUE(s.WaitForRow(6, "Press <Esc> to quit"));
     s.Send("7");
