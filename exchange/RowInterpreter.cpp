@@ -1,0 +1,165 @@
+#include "RowInterpreter.h"
+
+#include <algorithm>
+
+#include "BlankText.h"
+#include "CodePageLetters.h"
+
+namespace clubdex {
+
+namespace {
+
+// A spreadsheet writes a row it holds no data for as commas alone.
+bool IsEmptyRow(const CsvRow& row) {
+  return std::all_of(row.fields.begin(), row.fields.end(),
+                     [](const std::string& field) { return TrimBlanks(field).empty(); });
+}
+
+std::string Fields(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+}  // namespace
+
+ExchangeProblem AcceptedColumnsLine(const ExchangeFormat& format, std::string_view label, int line) {
+  return {line, std::string(label) + ":" + std::to_string(line) + ": accepted columns: " + AcceptedColumns(format)};
+}
+
+RowInterpreter::RowInterpreter(const ExchangeFormat& format, const ColumnKeys& keys, std::string_view label,
+                               const CsvOptions& options, RecordAssembler& assembler, ImportNotes& notes,
+                               std::vector<ExchangeProblem>& problems)
+    : format_(format),
+      keys_(keys),
+      label_(label),
+      letters_(options.transliterate ? Letters::Nearest : Letters::Exact),
+      skipUnknownColumns_(options.skipUnknownColumns),
+      assembler_(assembler),
+      notes_(notes),
+      problems_(problems) {}
+
+void RowInterpreter::Row(const CsvRow& row) {
+  switch (state_) {
+    case State::Header:
+      return ReadHeader(row);
+    case State::Rows:
+      if (tooMany_ || IsEmptyRow(row)) return;
+      ReadRecord(row);
+      tooMany_ = assembler_.TooManyProblems();
+      return;
+    case State::HeaderFaulted:
+    case State::HeaderRefused:
+      return;
+  }
+}
+
+void RowInterpreter::Fault(const CsvFault& fault) {
+  if (state_ == State::HeaderRefused || tooMany_) return;
+  assembler_.Begin(fault.line);
+  const bool named = fault.field < columns_.size() && columns_[fault.field] != nullptr;
+  assembler_.Problem(named ? columns_[fault.field]->name : "field " + std::to_string(fault.field + 1), fault.what);
+  if (state_ == State::Header) {
+    state_ = State::HeaderFaulted;
+    problems_.push_back(AcceptedColumnsLine(format_, label_, fault.line));
+  }
+  tooMany_ = assembler_.TooManyProblems();
+}
+
+void RowInterpreter::Finish() {
+  if (state_ != State::Header) return;
+  assembler_.Begin(1);
+  assembler_.Problem(format_.columns.front().name, "no header row");
+  problems_.push_back(AcceptedColumnsLine(format_, label_, 1));
+}
+
+// The format's column for each field of the header row; every problem of
+// the header is noted, and then no line is read.
+void RowInterpreter::ReadHeader(const CsvRow& header) {
+  assembler_.Begin(header.line);
+  std::string leftOut;
+  bool good = true;
+  for (const std::string& field : header.fields) {
+    std::string_view name = TrimBlanks(field);
+    const ExchangeColumn* column = name.empty() ? nullptr : keys_.Named(name);
+    if (name.empty()) {
+      assembler_.Problem("field " + std::to_string(columns_.size() + 1), "no column name");
+      good = false;
+    } else if (column == nullptr && skipUnknownColumns_) {
+      leftOut += (leftOut.empty() ? "" : ", ") + std::string(name);
+    } else if (column == nullptr) {
+      assembler_.Problem(name, "unknown column; add --skip-unknown-columns to leave it out");
+      good = false;
+    } else if (std::find(columns_.begin(), columns_.end(), column) != columns_.end()) {
+      assembler_.Problem(name, "column named twice");
+      good = false;
+    }
+    columns_.push_back(column);
+  }
+  for (const ExchangeColumn& column : format_.columns) {
+    if (column.kind == ColumnKind::Name && std::find(columns_.begin(), columns_.end(), &column) == columns_.end()) {
+      assembler_.Problem(column.name, "column missing");
+      good = false;
+    }
+  }
+  if (!good) {
+    columns_.clear();
+    state_ = State::HeaderRefused;
+    problems_.push_back(AcceptedColumnsLine(format_, label_, header.line));
+    return;
+  }
+  state_ = State::Rows;
+  if (!leftOut.empty()) {
+    notes_.AddLine(header.line, label_ + ":" + std::to_string(header.line) + ": " + leftOut + ": columns left out");
+  }
+}
+
+void RowInterpreter::ReadRecord(const CsvRow& row) {
+  assembler_.Begin(row.line);
+  const std::size_t shared = std::min(columns_.size(), row.fields.size());
+  for (std::size_t i = 0; i < shared; ++i) {
+    if (columns_[i] != nullptr) StoreValue(*columns_[i], row.fields[i], row.line);
+  }
+  CheckFieldCount(row);
+  assembler_.Finish();
+}
+
+void RowInterpreter::CheckFieldCount(const CsvRow& row) {
+  if (row.fields.size() == columns_.size()) return;
+  std::string counts =
+      "the line has " + Fields(row.fields.size()) + ", the header names " + std::to_string(columns_.size());
+  if (row.fields.size() > columns_.size()) {
+    assembler_.Problem("field " + std::to_string(columns_.size() + 1), counts);
+  } else if (columns_[row.fields.size()] == nullptr) {
+    assembler_.Problem("field " + std::to_string(row.fields.size() + 1), "missing: " + counts);
+  } else {
+    assembler_.Problem(columns_[row.fields.size()]->name, "missing: " + counts);
+  }
+}
+
+void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view value, int line) {
+  value = TrimBlanks(value);
+  Utf8ToCp437(value, converted_, letters_);
+  if (!converted_.problem.empty()) {
+    if (!converted_.nearestExists) return assembler_.Problem(column.name, converted_.problem);
+    return assembler_.Problem(column.name, converted_.problem + "; add --transliterate to store the nearest letter");
+  }
+  if (converted_.bytes.find('"') != std::string::npos) return assembler_.Problem(column.name, "holds a double quote");
+  std::string_view bytes = converted_.bytes;
+  std::string upper;
+  switch (column.kind) {
+    case ColumnKind::Name:
+      upper = UpperCaseLetters(converted_.bytes);
+      bytes = upper;
+      break;
+    case ColumnKind::Mark:
+      if (bytes != "*" && !bytes.empty()) return assembler_.Problem(column.name, "neither * nor empty");
+      break;
+    case ColumnKind::Text:
+      break;
+  }
+  if (converted_.changed) {
+    notes_.Add(NoteKind::NearestLetters, line, column.name, std::string(value) + " stored as " + Cp437ToUtf8(bytes));
+  }
+  assembler_.Store(column, bytes);
+}
+
+}  // namespace clubdex
