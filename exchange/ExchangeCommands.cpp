@@ -11,6 +11,7 @@ constexpr ModeOption kImportOptions[] = {
     {"--encoding", "NAME", "read FILE as NAME (e.g. WINDOWS-1252); else UTF-8, or UTF-16 with its mark"},
     {"--skip-unknown-columns", "", "leave out the columns not listed below, naming them"},
     {"--transliterate", "", "store a letter outside the code page as the nearest (r for \xC5\x99), naming each"},
+    {"--day-first", "", "read a date too long for its field as D/M/YYYY; else M/D/YYYY"},
 };
 
 // The import's options as given; false, said on err, for a separator that
@@ -29,6 +30,7 @@ bool ReadImportOptions(const GivenOptions& given, CsvOptions& options, std::ostr
   if (auto encoding = given.find("--encoding"); encoding != given.end()) options.encoding = encoding->second;
   options.skipUnknownColumns = given.contains("--skip-unknown-columns");
   options.transliterate = given.contains("--transliterate");
+  options.dayFirst = given.contains("--day-first");
   return true;
 }
 

@@ -49,6 +49,7 @@ struct CsvOptions {
   std::string encoding;            // empty: UTF-8, or UTF-16 after its byte order mark
   bool skipUnknownColumns = false;
   bool transliterate = false;      // letters outside the code page as the nearest
+  bool dayFirst = false;           // a date with slashes is D/M/YYYY, not M/D/YYYY
 };
 
 // "PlayerName (Player Name), StreetAdd (Street Address), ...".

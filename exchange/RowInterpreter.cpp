@@ -33,6 +33,7 @@ RowInterpreter::RowInterpreter(const ExchangeFormat& format, const ColumnKeys& k
       label_(label),
       letters_(options.transliterate ? Letters::Nearest : Letters::Exact),
       skipUnknownColumns_(options.skipUnknownColumns),
+      slashOrder_(options.dayFirst ? SlashOrder::DayFirst : SlashOrder::MonthFirst),
       assembler_(assembler),
       notes_(notes),
       problems_(problems) {}
@@ -135,31 +136,71 @@ void RowInterpreter::CheckFieldCount(const CsvRow& row) {
   }
 }
 
-void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view value, int line) {
-  value = TrimBlanks(value);
+void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view field, int line) {
+  const std::string_view value = TrimBlanks(field);
+  if (!Convert(column, value)) return;
+  std::string hint;
+  const std::optional<std::string_view> bytes = KindBytes(column, value, line, hint);
+  if (!bytes) return;
+  if (converted_.changed) {
+    notes_.Add(NoteKind::NearestLetters, line, column.name, std::string(value) + " stored as " + Cp437ToUtf8(*bytes));
+  }
+  assembler_.Store(column, *bytes, hint);
+}
+
+// The value as code page 437 text in converted_; false, its problem noted,
+// for a value that has none.
+bool RowInterpreter::Convert(const ExchangeColumn& column, std::string_view value) {
   Utf8ToCp437(value, converted_, letters_);
   if (!converted_.problem.empty()) {
-    if (!converted_.nearestExists) return assembler_.Problem(column.name, converted_.problem);
-    return assembler_.Problem(column.name, converted_.problem + "; add --transliterate to store the nearest letter");
+    assembler_.Problem(column.name, converted_.nearestExists
+                                        ? converted_.problem + "; add --transliterate to store the nearest letter"
+                                        : converted_.problem);
+    return false;
   }
-  if (converted_.bytes.find('"') != std::string::npos) return assembler_.Problem(column.name, "holds a double quote");
-  std::string_view bytes = converted_.bytes;
-  std::string upper;
+  if (converted_.bytes.find('"') != std::string::npos) {
+    assembler_.Problem(column.name, "holds a double quote");
+    return false;
+  }
+  return true;
+}
+
+// What the column's kind makes of converted_; nothing, its problem noted,
+// for a value the kind refuses. hint gets what a value too long should be
+// told.
+std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& column, std::string_view value,
+                                                          int line, std::string& hint) {
   switch (column.kind) {
     case ColumnKind::Name:
-      upper = UpperCaseLetters(converted_.bytes);
-      bytes = upper;
-      break;
+      kindBytes_ = UpperCaseLetters(converted_.bytes);
+      return kindBytes_;
     case ColumnKind::Mark:
-      if (bytes != "*" && !bytes.empty()) return assembler_.Problem(column.name, "neither * nor empty");
-      break;
+      if (converted_.bytes != "*" && !converted_.bytes.empty()) {
+        assembler_.Problem(column.name, "neither * nor empty");
+        return std::nullopt;
+      }
+      return converted_.bytes;
+    case ColumnKind::Date:
+      return DateBytes(column, value, line, hint);
     case ColumnKind::Text:
       break;
   }
-  if (converted_.changed) {
-    notes_.Add(NoteKind::NearestLetters, line, column.name, std::string(value) + " stored as " + Cp437ToUtf8(bytes));
+  return converted_.bytes;
+}
+
+// A date too long for its field is stored as MM/DD/YY when it reads as one,
+// the value noted once for its column.
+std::string_view RowInterpreter::DateBytes(const ExchangeColumn& column, std::string_view value, int line,
+                                           std::string& hint) {
+  if (converted_.bytes.size() <= static_cast<std::size_t>(column.width)) return converted_.bytes;
+  std::optional<std::string> date = ShortDate(converted_.bytes, slashOrder_);
+  if (!date) {
+    hint = "write dates as MM/DD/YY";
+    return converted_.bytes;
   }
-  assembler_.Store(column, bytes);
+  notes_.AddOnce(NoteKind::ShortDate, line, column.name, value, std::string(value) + " stored as " + *date);
+  kindBytes_ = std::move(*date);
+  return kindBytes_;
 }
 
 }  // namespace clubdex

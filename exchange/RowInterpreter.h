@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ImportNotes.h"
 #include "ImportedRecords.h"
 #include "RecordAssembler.h"
+#include "ShortDate.h"
 #include "TextCoding.h"
 
 namespace clubdex {
@@ -36,7 +38,11 @@ class RowInterpreter final : public CsvRowHandler {
 
   void ReadHeader(const CsvRow& header);
   void ReadRecord(const CsvRow& row);
-  void StoreValue(const ExchangeColumn& column, std::string_view value, int line);
+  void StoreValue(const ExchangeColumn& column, std::string_view field, int line);
+  bool Convert(const ExchangeColumn& column, std::string_view value);
+  std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line,
+                                            std::string& hint);
+  std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line, std::string& hint);
   void CheckFieldCount(const CsvRow& row);
 
   const ExchangeFormat& format_;
@@ -44,12 +50,14 @@ class RowInterpreter final : public CsvRowHandler {
   std::string label_;
   Letters letters_;
   bool skipUnknownColumns_;
+  SlashOrder slashOrder_;
   RecordAssembler& assembler_;
   ImportNotes& notes_;
   std::vector<ExchangeProblem>& problems_;
   State state_ = State::Header;
   std::vector<const ExchangeColumn*> columns_;  // by field; nullptr for one left out
   Cp437Text converted_;                         // reused from value to value
+  std::string kindBytes_;                       // ... and what the column's kind made of it
   bool tooMany_ = false;
 };
 

@@ -38,6 +38,16 @@ std::string Player(std::initializer_list<const char*> texts, char mark = ' ') {
   return std::string(record.begin(), record.end());
 }
 
+std::string Comment(const char* name, const char* date, std::initializer_list<const char*> lines) {
+  CommentBuffer record;
+  record.fill(' ');
+  StoreField(record, kPlayerNameField, name);
+  StoreField(record, kCommentDateField, date);
+  int line = 1;
+  for (const char* text : lines) StoreField(record, CommentLineField(line++), text);
+  return std::string(record.begin(), record.end());
+}
+
 // Text as UTF-16 with its byte order mark, as an office program saves
 // "Unicode text".
 std::string Utf16(std::u16string_view text, bool bigEndian) {
@@ -113,18 +123,9 @@ TEST_F(ExchangeTest, PlayersRoundTripByteForByte) {
 }
 
 TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
-  auto comment = [](const char* name, const char* date, std::initializer_list<const char*> lines) {
-    CommentBuffer record;
-    record.fill(' ');
-    StoreField(record, kPlayerNameField, name);
-    StoreField(record, kCommentDateField, date);
-    int line = 1;
-    for (const char* text : lines) StoreField(record, CommentLineField(line++), text);
-    return std::string(record.begin(), record.end());
-  };
-  const std::string file = comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
-                           comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"}) +
-                           comment("ZED", "", {});
+  const std::string file = Comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
+                           Comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"}) +
+                           Comment("ZED", "", {});
   WriteFileBytes(dir / "ClubdexC.Dat", file);
   Outcome exported = Run(ExportCsv, comments, dir.Path(), dir / "out.csv");
   ASSERT_EQ(exported.status, 0) << exported.err;
@@ -543,6 +544,65 @@ TEST_F(ExchangeTest, OfficeProgramFiles) {
       EXPECT_EQ(outcome.out, "Imported 1 player\n");
       EXPECT_EQ(ReadFileBytes(data / "ClubdexM.Dat"), c.stored);
     }
+  }
+}
+
+// Sign-up sheets as office programs save them: a value written in another
+// form than its field's, and too long for it, is stored in the field's form
+// and listed; one that has no such form is refused with what to write.
+TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
+  struct Case {
+    const char* name;
+    const ExchangeFormat& format;
+    std::string csv;
+    CsvOptions options;
+    std::string err;     // each line after the file's name; @ is the file's name
+    std::string stored;  // the data file afterwards; none when empty
+  };
+  CsvOptions dayFirst;
+  dayFirst.dayFirst = true;
+  const Case cases[] = {
+      {"month first, as a US spreadsheet saves dates", players,
+       "PlayerName,DateSignedUp,PassedPhysicalDate\r\n\"Jones, Al\",3/10/2026,2/20/2026\r\nBaker,3/10/2026,12/1/2025\r\n",
+       {},
+       ":2: DateSignedUp: 3/10/2026 stored as 03/10/26\n@:2: PassedPhysicalDate: 2/20/2026 stored as 02/20/26\n"
+       "@:3: PassedPhysicalDate: 12/1/2025 stored as 12/01/25\n",
+       Player({"JONES, AL", "", "", "", "", "", "", "", "03/10/26", "02/20/26"}) +
+           Player({"BAKER", "", "", "", "", "", "", "", "03/10/26", "12/01/25"})},
+      {"year first", players, "Player Name,Date Joined Team\r\nJones,2026-03-10\r\n", {},
+       ":2: DateSignedUp: 2026-03-10 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"dots, day first, with semicolons", players, "Player Name;Date Joined Team\r\nJones;10.03.2026\r\n", {},
+       ":2: DateSignedUp: 10.03.2026 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"slashes day first, as told", players, "PlayerName,DateSignedUp\r\nJones,10/3/2026\r\n", dayFirst,
+       ":2: DateSignedUp: 10/3/2026 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"slashes day first, not told", players, "PlayerName,DateSignedUp\r\nJones,25/12/2026\r\n", {},
+       ":2: DateSignedUp: 10 characters, longer than the field's 8; write dates as MM/DD/YY\n", ""},
+      {"a comment's date fits its 9 characters as it is", comments,
+       "PlayerName,Date,Line1\r\nJones,3/10/2026,Good arm\r\nBaker,12/10/2026,\r\n", {},
+       ":3: Date: 12/10/2026 stored as 12/10/26\n",
+       Comment("JONES", "3/10/2026", {"Good arm"}) + Comment("BAKER", "12/10/26", {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    WriteFileBytes(dir / "in.csv", c.csv);
+    std::ostringstream out, err;
+    const int status = ImportCsvWith(c.format, data.Path(), Label(), c.options, out, err);
+    std::string expected = Label() + c.err;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, Label());
+    EXPECT_EQ(err.str(), expected);
+    const std::filesystem::path file = data / c.format.file.fileName;
+    if (c.stored.empty()) {
+      EXPECT_EQ(status, 1);
+      EXPECT_FALSE(std::filesystem::exists(file));
+      continue;
+    }
+    EXPECT_EQ(status, 0);
+    const std::size_t records = c.stored.size() / c.format.file.recordLength;
+    EXPECT_EQ(out.str(), "Imported " + std::to_string(records) + " " +
+                             (records == 1 ? c.format.recordsWord.substr(0, c.format.recordsWord.size() - 1)
+                                           : c.format.recordsWord) + "\n");
+    EXPECT_EQ(ReadFileBytes(file), c.stored);
   }
 }
 

@@ -14,7 +14,7 @@ ExchangeFormat SmallFormat() {
                                          .probeForm = ProbeForm::Trimmed, .closeAllBeforeOpen = false},
                         {{"Name", 0, 25, ColumnKind::Name, {"Player Name"}},
                          {"Note", 25, 10, ColumnKind::Text, {}},
-                         {"Joined", 35, 8, ColumnKind::Text, {"Date Joined"}},
+                         {"Joined", 35, 8, ColumnKind::Date, {"Date Joined"}},
                          {"Phone", 43, 12, ColumnKind::Text, {}},
                          {"Marked", 55, 1, ColumnKind::Mark, {}}},
                         "records",
@@ -124,6 +124,51 @@ TEST(RowInterpreterTest, RowProblems) {
     EXPECT_EQ(seen.problems, c.problems);
     EXPECT_EQ(seen.records, "");
   }
+}
+
+// A value a spreadsheet wrote in another form than the field's, stored in
+// the field's form where it can be and noted; else refused as too long,
+// with what to write instead.
+TEST(RowInterpreterTest, ValuesMadeToFitTheirFields) {
+  struct Case {
+    std::string row;
+    bool dayFirst;
+    std::vector<std::string> stored;  // nothing: refused
+    std::string told;                 // the note, or the problem
+  };
+  const std::vector<Case> cases{
+      {"A|3/10/2026", false, {"A", "", "03/10/26"}, "Joined: 3/10/2026 stored as 03/10/26"},
+      {"A|3/10/2026", true, {"A", "", "10/03/26"}, "Joined: 3/10/2026 stored as 10/03/26"},
+      {"A| 2026-03-10 ", true, {"A", "", "03/10/26"}, "Joined: 2026-03-10 stored as 03/10/26"},
+      {"A|10.3.2026", false, {"A", "", "03/10/26"}, "Joined: 10.3.2026 stored as 03/10/26"},
+      {"A|3/1/26", false, {"A", "", "3/1/26"}, ""},
+      {"A|2026-3-1", false, {"A", "", "2026-3-1"}, ""},
+      {"A|March 10", false, {"A", "", "March 10"}, ""},
+      {"A|2/30/2026", false, {}, "Joined: 9 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A|10 March 2026", false, {}, "Joined: 13 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A|25/12/2026", false, {}, "Joined: 10 characters, longer than the field's 8; write dates as MM/DD/YY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row + (c.dayFirst ? ", day first" : ""));
+    CsvOptions options;
+    options.dayFirst = c.dayFirst;
+    const Interpreted seen = Interpret({"Name|Joined", c.row}, options);
+    const std::string told = c.told.empty() ? "" : "in.csv:2: " + c.told + "\n";
+    EXPECT_EQ(seen.records, c.stored.empty() ? "" : Stored(2, c.stored));
+    EXPECT_EQ(seen.notes, c.stored.empty() ? "" : told);
+    EXPECT_EQ(seen.problems, c.stored.empty() ? told : "");
+  }
+}
+
+// A sheet gives every player the same date: each value is listed once for
+// its column, where it first comes.
+TEST(RowInterpreterTest, EachDateIsListedOnceForItsColumn) {
+  const Interpreted seen = Interpret({"Name|Joined", "A|3/10/2026", "B|3/10/2026", "C|2026-03-10", "D|3/10/2026"});
+  EXPECT_EQ(seen.problems, "");
+  EXPECT_EQ(seen.notes,
+            "in.csv:2: Joined: 3/10/2026 stored as 03/10/26\nin.csv:4: Joined: 2026-03-10 stored as 03/10/26\n");
+  EXPECT_EQ(seen.records, Stored(2, {"A", "", "03/10/26"}) + Stored(3, {"B", "", "03/10/26"}) +
+                              Stored(4, {"C", "", "03/10/26"}) + Stored(5, {"D", "", "03/10/26"}));
 }
 
 // A fault the stream found in a row names the column of its field.
