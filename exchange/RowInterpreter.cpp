@@ -4,6 +4,7 @@
 
 #include "BlankText.h"
 #include "CodePageLetters.h"
+#include "PhoneNumber.h"
 
 namespace clubdex {
 
@@ -182,6 +183,8 @@ std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& 
       return converted_.bytes;
     case ColumnKind::Date:
       return DateBytes(column, value, line, hint);
+    case ColumnKind::Phone:
+      return PhoneBytes(column, value, line);
     case ColumnKind::Text:
       break;
   }
@@ -200,6 +203,18 @@ std::string_view RowInterpreter::DateBytes(const ExchangeColumn& column, std::st
   }
   notes_.AddOnce(NoteKind::ShortDate, line, column.name, value, std::string(value) + " stored as " + *date);
   kindBytes_ = std::move(*date);
+  return kindBytes_;
+}
+
+// A phone number too long for its field is stored shorter where it can be,
+// and noted.
+std::string_view RowInterpreter::PhoneBytes(const ExchangeColumn& column, std::string_view value, int line) {
+  const std::size_t width = static_cast<std::size_t>(column.width);
+  if (converted_.bytes.size() <= width) return converted_.bytes;
+  std::optional<std::string> phone = FittedPhone(converted_.bytes, width);
+  if (!phone) return converted_.bytes;
+  notes_.Add(NoteKind::FittedPhone, line, column.name, std::string(value) + " stored as " + *phone);
+  kindBytes_ = std::move(*phone);
   return kindBytes_;
 }
 

@@ -43,6 +43,7 @@ class RowInterpreter final : public CsvRowHandler {
   std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line,
                                             std::string& hint);
   std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line, std::string& hint);
+  std::string_view PhoneBytes(const ExchangeColumn& column, std::string_view value, int line);
   void CheckFieldCount(const CsvRow& row);
 
   const ExchangeFormat& format_;

@@ -28,6 +28,9 @@ ColumnKind KindOf(int field) {
     case kDateSignedUp:
     case kPassedPhysicalDate:
       return ColumnKind::Date;
+    case kHomePhone:
+    case kEmergencyPhone:
+      return ColumnKind::Phone;
     default:
       return ColumnKind::Text;
   }

@@ -581,6 +581,13 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
        "PlayerName,Date,Line1\r\nJones,3/10/2026,Good arm\r\nBaker,12/10/2026,\r\n", {},
        ":3: Date: 12/10/2026 stored as 12/10/26\n",
        Comment("JONES", "3/10/2026", {"Good arm"}) + Comment("BAKER", "12/10/26", {})},
+      {"a ten-digit phone in parentheses, and one that loses its blanks", players,
+       "Player Name,Home Phone,EmergencyPhone Number\r\nJones,(217) 555-0240,555 0101 ext. 12\r\n", {},
+       ":2: HomePhone: (217) 555-0240 stored as 217-555-0240\n@:2: EmergencyPhone: 555 0101 ext. 12 stored as "
+       "5550101ext12\n",
+       Player({"JONES", "", "", "217-555-0240", "", "", "5550101ext12"})},
+      {"a phone that cannot be made to fit", players, "PlayerName,HomePhone\r\nJones,+1 (217) 555-0240\r\n", {},
+       ":2: HomePhone: 17 characters, longer than the field's 12\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,7 +15,7 @@ ExchangeFormat SmallFormat() {
                         {{"Name", 0, 25, ColumnKind::Name, {"Player Name"}},
                          {"Note", 25, 10, ColumnKind::Text, {}},
                          {"Joined", 35, 8, ColumnKind::Date, {"Date Joined"}},
-                         {"Phone", 43, 12, ColumnKind::Text, {}},
+                         {"Phone", 43, 12, ColumnKind::Phone, {}},
                          {"Marked", 55, 1, ColumnKind::Mark, {}}},
                         "records",
                         "Small"};
@@ -137,22 +137,26 @@ TEST(RowInterpreterTest, ValuesMadeToFitTheirFields) {
     std::string told;                 // the note, or the problem
   };
   const std::vector<Case> cases{
-      {"A|3/10/2026", false, {"A", "", "03/10/26"}, "Joined: 3/10/2026 stored as 03/10/26"},
-      {"A|3/10/2026", true, {"A", "", "10/03/26"}, "Joined: 3/10/2026 stored as 10/03/26"},
-      {"A| 2026-03-10 ", true, {"A", "", "03/10/26"}, "Joined: 2026-03-10 stored as 03/10/26"},
-      {"A|10.3.2026", false, {"A", "", "03/10/26"}, "Joined: 10.3.2026 stored as 03/10/26"},
-      {"A|3/1/26", false, {"A", "", "3/1/26"}, ""},
-      {"A|2026-3-1", false, {"A", "", "2026-3-1"}, ""},
-      {"A|March 10", false, {"A", "", "March 10"}, ""},
-      {"A|2/30/2026", false, {}, "Joined: 9 characters, longer than the field's 8; write dates as MM/DD/YY"},
-      {"A|10 March 2026", false, {}, "Joined: 13 characters, longer than the field's 8; write dates as MM/DD/YY"},
-      {"A|25/12/2026", false, {}, "Joined: 10 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A|3/10/2026|", false, {"A", "", "03/10/26"}, "Joined: 3/10/2026 stored as 03/10/26"},
+      {"A|3/10/2026|", true, {"A", "", "10/03/26"}, "Joined: 3/10/2026 stored as 10/03/26"},
+      {"A| 2026-03-10 |", true, {"A", "", "03/10/26"}, "Joined: 2026-03-10 stored as 03/10/26"},
+      {"A|10.3.2026|", false, {"A", "", "03/10/26"}, "Joined: 10.3.2026 stored as 03/10/26"},
+      {"A|3/1/26|", false, {"A", "", "3/1/26"}, ""},
+      {"A|2026-3-1|", false, {"A", "", "2026-3-1"}, ""},
+      {"A|March 10|", false, {"A", "", "March 10"}, ""},
+      {"A|2/30/2026|", false, {}, "Joined: 9 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A|10 March 2026|", false, {}, "Joined: 13 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A|25/12/2026|", false, {}, "Joined: 10 characters, longer than the field's 8; write dates as MM/DD/YY"},
+      {"A||(217) 555-0240", false, {"A", "", "", "217-555-0240"}, "Phone: (217) 555-0240 stored as 217-555-0240"},
+      {"A||555 0101 ext. 12", false, {"A", "", "", "5550101ext12"}, "Phone: 555 0101 ext. 12 stored as 5550101ext12"},
+      {"A||(217) 555-02", false, {"A", "", "", "(217) 555-02"}, ""},
+      {"A||+1 (217) 555-0240", false, {}, "Phone: 17 characters, longer than the field's 12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row + (c.dayFirst ? ", day first" : ""));
     CsvOptions options;
     options.dayFirst = c.dayFirst;
-    const Interpreted seen = Interpret({"Name|Joined", c.row}, options);
+    const Interpreted seen = Interpret({"Name|Joined|Phone", c.row}, options);
     const std::string told = c.told.empty() ? "" : "in.csv:2: " + c.told + "\n";
     EXPECT_EQ(seen.records, c.stored.empty() ? "" : Stored(2, c.stored));
     EXPECT_EQ(seen.notes, c.stored.empty() ? "" : told);
