@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "BlankText.h"
+#include "CellLines.h"
 #include "CodePageLetters.h"
 #include "PhoneNumber.h"
 
@@ -138,9 +139,9 @@ void RowInterpreter::CheckFieldCount(const CsvRow& row) {
 }
 
 void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view field, int line) {
-  const std::string_view value = TrimBlanks(field);
-  if (!Convert(column, value)) return;
+  std::string_view value = TrimBlanks(field);
   std::string hint;
+  if (!Convert(column, value, line, hint)) return;
   const std::optional<std::string_view> bytes = KindBytes(column, value, line, hint);
   if (!bytes) return;
   if (converted_.changed) {
@@ -150,9 +151,17 @@ void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view f
 }
 
 // The value as code page 437 text in converted_; false, its problem noted,
-// for a value that has none.
-bool RowInterpreter::Convert(const ExchangeColumn& column, std::string_view value) {
+// for a value that has none. A cell of several lines is joined into one
+// (value then is the joined text, and hint says so); looked for only once
+// the conversion has met a line break, since few cells hold one.
+bool RowInterpreter::Convert(const ExchangeColumn& column, std::string_view& value, int line, std::string& hint) {
   Utf8ToCp437(value, converted_, letters_);
+  if (converted_.lineBreak) {
+    hint = std::to_string(JoinLines(value, joined_)) + " lines joined into one";
+    value = joined_;
+    notes_.Add(NoteKind::JoinedLines, line, column.name, hint + ": " + joined_);
+    Utf8ToCp437(value, converted_, letters_);
+  }
   if (!converted_.problem.empty()) {
     assembler_.Problem(column.name, converted_.nearestExists
                                         ? converted_.problem + "; add --transliterate to store the nearest letter"
@@ -198,7 +207,7 @@ std::string_view RowInterpreter::DateBytes(const ExchangeColumn& column, std::st
   if (converted_.bytes.size() <= static_cast<std::size_t>(column.width)) return converted_.bytes;
   std::optional<std::string> date = ShortDate(converted_.bytes, slashOrder_);
   if (!date) {
-    hint = "write dates as MM/DD/YY";
+    hint += (hint.empty() ? "" : "; ") + std::string("write dates as MM/DD/YY");
     return converted_.bytes;
   }
   notes_.AddOnce(NoteKind::ShortDate, line, column.name, value, std::string(value) + " stored as " + *date);

@@ -39,7 +39,7 @@ class RowInterpreter final : public CsvRowHandler {
   void ReadHeader(const CsvRow& header);
   void ReadRecord(const CsvRow& row);
   void StoreValue(const ExchangeColumn& column, std::string_view field, int line);
-  bool Convert(const ExchangeColumn& column, std::string_view value);
+  bool Convert(const ExchangeColumn& column, std::string_view& value, int line, std::string& hint);
   std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line,
                                             std::string& hint);
   std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line, std::string& hint);
@@ -59,6 +59,7 @@ class RowInterpreter final : public CsvRowHandler {
   std::vector<const ExchangeColumn*> columns_;  // by field; nullptr for one left out
   Cp437Text converted_;                         // reused from value to value
   std::string kindBytes_;                       // ... and what the column's kind made of it
+  std::string joined_;                          // ... and the lines of a cell joined
   bool tooMany_ = false;
 };
 

@@ -182,8 +182,8 @@ TEST_F(ExchangeTest, ValueProblems) {
   };
   const Case cases[] = {
       {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
-      {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
-      {"\"A\rB\",", "PlayerName: holds the control code U+000D"},
+      {"\"ABCDEFGHIJKLM\r\nNOPQRSTUVWXYZ\",", "PlayerName: 27 characters, longer than the field's 25; 2 lines joined into one"},
+      {"\"ABCDEFGHIJKLM\rNOPQRSTUVWXYZ\",", "PlayerName: 27 characters, longer than the field's 25; 2 lines joined into one"},
       {"   ,*", "PlayerName: no name"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
       {"A,,B", "field 3: the line has 3 fields, the header names 2"},
@@ -586,6 +586,15 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
        ":2: HomePhone: (217) 555-0240 stored as 217-555-0240\n@:2: EmergencyPhone: 555 0101 ext. 12 stored as "
        "5550101ext12\n",
        Player({"JONES", "", "", "217-555-0240", "", "", "5550101ext12"})},
+      {"a line break in a quoted address, CR LF and LF", players,
+       "PlayerName,StreetAdd,CityStateZip,PhysicalRestrictions\r\n"
+       "Jones,\"14 Birch Lane\r\nApt 2\",\"Springfield,\nIL 62704\",None\r\n", {},
+       ":2: StreetAdd: 2 lines joined into one: 14 Birch Lane Apt 2\n"
+       "@:2: CityStateZip: 2 lines joined into one: Springfield, IL 62704\n",
+       Player({"JONES", "14 Birch Lane Apt 2", "Springfield, IL 62704", "", "", "", "", "", "", "", "None"})},
+      {"lines of a cell that then do not fit", players,
+       "PlayerName,StreetAdd\r\nJones,\"1400 North Birch Lane\nApartment 2\"\r\n", {},
+       ":2: StreetAdd: 33 characters, longer than the field's 25; 2 lines joined into one\n", ""},
       {"a phone that cannot be made to fit", players, "PlayerName,HomePhone\r\nJones,+1 (217) 555-0240\r\n", {},
        ":2: HomePhone: 17 characters, longer than the field's 12\n", ""},
   };
