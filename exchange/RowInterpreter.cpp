@@ -36,6 +36,7 @@ RowInterpreter::RowInterpreter(const ExchangeFormat& format, const ColumnKeys& k
       letters_(options.transliterate ? Letters::Nearest : Letters::Exact),
       skipUnknownColumns_(options.skipUnknownColumns),
       slashOrder_(options.dayFirst ? SlashOrder::DayFirst : SlashOrder::MonthFirst),
+      lettersMayBeLost_(!options.encoding.empty()),
       assembler_(assembler),
       notes_(notes),
       problems_(problems) {}
@@ -182,8 +183,7 @@ std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& 
                                                           int line, std::string& hint) {
   switch (column.kind) {
     case ColumnKind::Name:
-      kindBytes_ = UpperCaseLetters(converted_.bytes);
-      return kindBytes_;
+      return NameBytes(column, line);
     case ColumnKind::Mark:
       if (converted_.bytes != "*" && !converted_.bytes.empty()) {
         assembler_.Problem(column.name, "neither * nor empty");
@@ -198,6 +198,18 @@ std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& 
       break;
   }
   return converted_.bytes;
+}
+
+// The name in capitals. A text saved in a code of one byte a letter (it was
+// given --encoding) may have lost letters the code lacks: office programs
+// save each as a ?, which is worth a look in a name.
+std::string_view RowInterpreter::NameBytes(const ExchangeColumn& column, int line) {
+  kindBytes_ = UpperCaseLetters(converted_.bytes);
+  if (lettersMayBeLost_ && kindBytes_.find('?') != std::string::npos) {
+    notes_.Add(NoteKind::QuestionMark, line, column.name,
+               Cp437ToUtf8(kindBytes_) + ": a ? often stands for a letter the spreadsheet could not save");
+  }
+  return kindBytes_;
 }
 
 // A date too long for its field is stored as MM/DD/YY when it reads as one,

@@ -42,6 +42,7 @@ class RowInterpreter final : public CsvRowHandler {
   bool Convert(const ExchangeColumn& column, std::string_view& value, int line, std::string& hint);
   std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line,
                                             std::string& hint);
+  std::string_view NameBytes(const ExchangeColumn& column, int line);
   std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line, std::string& hint);
   std::string_view PhoneBytes(const ExchangeColumn& column, std::string_view value, int line);
   void CheckFieldCount(const CsvRow& row);
@@ -52,6 +53,7 @@ class RowInterpreter final : public CsvRowHandler {
   Letters letters_;
   bool skipUnknownColumns_;
   SlashOrder slashOrder_;
+  bool lettersMayBeLost_;
   RecordAssembler& assembler_;
   ImportNotes& notes_;
   std::vector<ExchangeProblem>& problems_;

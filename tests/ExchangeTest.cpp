@@ -559,8 +559,9 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
     std::string err;     // each line after the file's name; @ is the file's name
     std::string stored;  // the data file afterwards; none when empty
   };
-  CsvOptions dayFirst;
+  CsvOptions dayFirst, windows;
   dayFirst.dayFirst = true;
+  windows.encoding = "WINDOWS-1252";
   const Case cases[] = {
       {"month first, as a US spreadsheet saves dates", players,
        "PlayerName,DateSignedUp,PassedPhysicalDate\r\n\"Jones, Al\",3/10/2026,2/20/2026\r\nBaker,3/10/2026,12/1/2025\r\n",
@@ -595,6 +596,11 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
       {"lines of a cell that then do not fit", players,
        "PlayerName,StreetAdd\r\nJones,\"1400 North Birch Lane\nApartment 2\"\r\n", {},
        ":2: StreetAdd: 33 characters, longer than the field's 25; 2 lines joined into one\n", ""},
+      {"a Windows-1252 save that lost a letter", players,
+       "PlayerName,StreetAdd\r\n\"Y?lmaz, Deniz\",Caf\xE9 Stra\xDF" "e 1\r\n", windows,
+       ":2: PlayerName: Y?LMAZ, DENIZ: a ? often stands for a letter the spreadsheet could not save\n",
+       Player({"Y?LMAZ, DENIZ", "Caf\x82 Stra\xE1" "e 1"})},
+      {"a ? in a UTF-8 save is a ?", players, "PlayerName\r\nWho?\r\n", {}, "", Player({"WHO?"})},
       {"a phone that cannot be made to fit", players, "PlayerName,HomePhone\r\nJones,+1 (217) 555-0240\r\n", {},
        ":2: HomePhone: 17 characters, longer than the field's 12\n", ""},
   };
@@ -604,7 +610,7 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
     WriteFileBytes(dir / "in.csv", c.csv);
     std::ostringstream out, err;
     const int status = ImportCsvWith(c.format, data.Path(), Label(), c.options, out, err);
-    std::string expected = Label() + c.err;
+    std::string expected = c.err.empty() ? "" : Label() + c.err;
     for (std::size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, Label());
     EXPECT_EQ(err.str(), expected);
     const std::filesystem::path file = data / c.format.file.fileName;

@@ -183,6 +183,31 @@ TEST(RowInterpreterTest, EachDateIsListedOnceForItsColumn) {
                               Stored(4, {"C", "", "03/10/26"}) + Stored(5, {"D", "", "03/10/26"}));
 }
 
+// A ? in a name from a file that was saved in a code of one byte a letter
+// is worth a look: the record is stored, and the name listed.
+TEST(RowInterpreterTest, AQuestionMarkInANameOfAnEncodedFileIsListed) {
+  struct Case {
+    const char* encoding;
+    std::string name;
+    std::string notes;
+  };
+  const std::vector<Case> cases{
+      {"WINDOWS-1252", "Y?LMAZ, DENIZ",
+       "in.csv:2: Name: Y?LMAZ, DENIZ: a ? often stands for a letter the spreadsheet could not save\n"},
+      {"WINDOWS-1252", "YILMAZ, DENIZ", ""},
+      {"", "Y?LMAZ, DENIZ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + ", encoding " + c.encoding);
+    CsvOptions options;
+    options.encoding = c.encoding;
+    const Interpreted seen = Interpret({"Name|Note", c.name + "|Why?"}, options);
+    EXPECT_EQ(seen.problems, "");
+    EXPECT_EQ(seen.notes, c.notes);
+    EXPECT_EQ(seen.records, Stored(2, {c.name, "Why?"}));
+  }
+}
+
 // A fault the stream found in a row names the column of its field.
 TEST(RowInterpreterTest, FaultsNameTheirColumn) {
   const ExchangeFormat format = SmallFormat();
