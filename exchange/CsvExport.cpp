@@ -104,7 +104,12 @@ bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& form
 }  // namespace
 
 int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
-              std::ostream&, std::ostream& err, FileIo& io) {
+              std::ostream& out, std::ostream& err, FileIo& io) {
+  return ExportCsvWith(format, directory, target, {}, out, err, io);
+}
+
+int ExportCsvWith(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+                  const ExportOptions& options, std::ostream&, std::ostream& err, FileIo& io) {
   const std::string& dataFile = format.file.fileName;
   std::string failing = dataFile;
   try {
@@ -124,6 +129,7 @@ int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directo
     failing = shown;
     ExportTarget out(target, io);
     CsvLineWriter csv([&](std::string_view bytes) { out.Write(bytes); });
+    if (options.byteOrderMark) csv.ByteOrderMark();
     if (records) {
       WriteDataFile(format, *records, csv);
     } else {

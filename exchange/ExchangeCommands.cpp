@@ -11,7 +11,11 @@ constexpr ModeOption kImportOptions[] = {
     {"--encoding", "NAME", "read FILE as NAME (e.g. WINDOWS-1252); else UTF-8, or UTF-16 with its mark"},
     {"--skip-unknown-columns", "", "leave out the columns not listed below, naming them"},
     {"--transliterate", "", "store a letter outside the code page as the nearest (r for \xC5\x99), naming each"},
-    {"--day-first", "", "read a date too long for its field as D/M/YYYY; else M/D/YYYY"},
+    {"--day-first", "", "read dates with slashes as D/M/YYYY; else M/D/YYYY"},
+};
+
+constexpr ModeOption kExportOptions[] = {
+    {"--bom", "", "start FILE with the UTF-8 byte order mark, for office programs"},
 };
 
 // The import's options as given; false, said on err, for a separator that
@@ -41,9 +45,10 @@ std::vector<CommandLineMode> ExchangeModes(const ExchangeFormat& format, Restore
   const std::filesystem::path here = ".";
   std::vector<CommandLineMode> modes{
       {"--export", "CSV of all records, in name order (FILE - is standard output)",
-       [shared, here](std::string_view file, const GivenOptions&, std::ostream& out, std::ostream& err) {
-         return ExportCsv(*shared, here, file, out, err);
-       }},
+       [shared, here](std::string_view file, const GivenOptions& given, std::ostream& out, std::ostream& err) {
+         return ExportCsvWith(*shared, here, file, {.byteOrderMark = given.contains("--bom")}, out, err);
+       },
+       kExportOptions},
       {"--import", "add the records of a CSV file, all or none",
        [shared, here](std::string_view file, const GivenOptions& given, std::ostream& out, std::ostream& err) {
          CsvOptions options;

@@ -140,6 +140,33 @@ TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
   EXPECT_EQ(ReadFileBytes(empty / "ClubdexC.Dat"), file);
 }
 
+// An export for office programs starts with the UTF-8 byte order mark and
+// is otherwise the same; the import reads it back to the same data file.
+TEST_F(ExchangeTest, AnExportWithAByteOrderMarkImportsBackByteForByte) {
+  struct Case {
+    const ExchangeFormat& format;
+    std::string file;
+  };
+  const Case cases[] = {
+      {players, Player({"\x8E" "LVAREZ, JOS\x90", "14 Birch Lane", "Springfield, IL", "217-555-0148"}) +
+                    Player({"M\x9A" "LLER"}, '*')},
+      {comments, Comment("ADAMS", "12/01/26", {"Caf\x82 after games"}) + Comment("ZED", "", {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.file.fileName);
+    TempDir from, to;
+    WriteFileBytes(from / c.format.file.fileName, c.file);
+    std::ostringstream out, err;
+    ASSERT_EQ(ExportCsvWith(c.format, from.Path(), (dir / "bom.csv").string(), {.byteOrderMark = true}, out, err), 0)
+        << err.str();
+    ASSERT_EQ(ExportCsv(c.format, from.Path(), (dir / "plain.csv").string(), out, err), 0) << err.str();
+    EXPECT_EQ(ReadFileBytes(dir / "bom.csv"), "\xEF\xBB\xBF" + ReadFileBytes(dir / "plain.csv"));
+    ASSERT_EQ(ImportCsv(c.format, to.Path(), (dir / "bom.csv").string(), out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(ReadFileBytes(to / c.format.file.fileName), c.file);
+  }
+}
+
 // The same lines with each kind of line end: CR alone is how older Mac
 // programs save.
 TEST_F(ExchangeTest, EveryBadLineIsListedAndNothingIsWritten) {
