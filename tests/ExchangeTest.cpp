@@ -702,6 +702,8 @@ TEST_F(ExchangeTest, CharactersCutBetweenPiecesReadWhole) {
       {"\xEF\xBB\xBFPlayer Name;Home Phone\r\nMüller;5\r\n\"Øberg\";€\r\n", {}},
       {Utf16(u"PlayerName\tHomePhone\r\nMüller\t5\r\nŘeřicha\t€\r\n", false), {}},
       {"PlayerName,HomePhone\r\nM\xFCller,5\r\n\x80,\x80\r\n", windows},
+      {"Player Name;Street Address;Date Joined Team;Home Phone\r\nMüller;\"14 Birch\r\nApt 2\";3/10/2026;"
+       "(217) 555-0240\r\nØberg;\"Elm\rSt\";2026-03-10;5\r\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.csv));
