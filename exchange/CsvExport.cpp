@@ -117,11 +117,17 @@ int ExportThrough(const ExchangeFormat& format, const std::filesystem::path& dir
 }
 
 int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
-              std::ostream&, std::ostream& err, FileIo& io) {
+              std::ostream& out, std::ostream& err, FileIo& io) {
+  return ExportCsvWith(format, directory, target, {}, out, err, io);
+}
+
+int ExportCsvWith(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+                  const ExportOptions& options, std::ostream&, std::ostream& err, FileIo& io) {
   return ExportThrough(
       format, directory, target,
       [&](KeyedRecordFile* records, const std::function<void(std::string_view)>& sink) {
         CsvLineWriter csv(sink);
+        if (options.byteOrderMark) csv.ByteOrderMark();
         if (records) {
           WriteDataFile(format, *records, csv);
         } else {

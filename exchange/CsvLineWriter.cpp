@@ -74,6 +74,8 @@ void CsvLineWriter::Separate() {
   lineStarted_ = true;
 }
 
+void CsvLineWriter::ByteOrderMark() { buffer_ += "\xEF\xBB\xBF"; }
+
 void CsvLineWriter::Text(std::string_view utf8) {
   Separate();
   if (NeedsQuotes(utf8)) {

@@ -14,6 +14,8 @@ class CsvLineWriter {
  public:
   explicit CsvLineWriter(std::function<void(std::string_view)> sink);
 
+  // The UTF-8 byte order mark, before the first line.
+  void ByteOrderMark();
   // A field that is UTF-8 already (a header name).
   void Text(std::string_view utf8);
   // A field of code page 437 bytes, each written as the glyph the screen

@@ -13,6 +13,11 @@ constexpr ModeOption kImportOptions[] = {
     {"--transliterate", "", "store a letter outside the code page as the nearest (r for \xC5\x99), naming each"},
     {"--skip-existing", "", "leave a record whose name is already stored as it is"},
     {"--update", "", "put a stored record's non-empty cells in its fields, naming each change"},
+    {"--day-first", "", "read dates with slashes as D/M/YYYY; else M/D/YYYY"},
+};
+
+constexpr ModeOption kExportOptions[] = {
+    {"--bom", "", "start FILE with the UTF-8 byte order mark, for office programs"},
 };
 
 // The import's options as given; false, said on err, for a separator that
@@ -37,6 +42,7 @@ bool ReadImportOptions(const GivenOptions& given, CsvOptions& options, std::ostr
   }
   if (given.contains("--skip-existing")) options.existing = ExistingRecords::Skip;
   if (given.contains("--update")) options.existing = ExistingRecords::Update;
+  options.dayFirst = given.contains("--day-first");
   return true;
 }
 
@@ -47,9 +53,10 @@ std::vector<CommandLineMode> ExchangeModes(const ExchangeFormat& format, Restore
   const std::filesystem::path here = ".";
   std::vector<CommandLineMode> modes{
       {"--export", "CSV of all records, in name order (FILE - is standard output)",
-       [shared, here](std::string_view file, const GivenOptions&, std::ostream& out, std::ostream& err) {
-         return ExportCsv(*shared, here, file, out, err);
-       }},
+       [shared, here](std::string_view file, const GivenOptions& given, std::ostream& out, std::ostream& err) {
+         return ExportCsvWith(*shared, here, file, {.byteOrderMark = given.contains("--bom")}, out, err);
+       },
+       kExportOptions},
       {"--import", "add the records of a CSV file, all or none",
        [shared, here](std::string_view file, const GivenOptions& given, std::ostream& out, std::ostream& err) {
          CsvOptions options;

@@ -34,6 +34,16 @@ int ExportThrough(const ExchangeFormat& format, const std::filesystem::path& dir
 int ExportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
               std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
 
+struct ExportOptions {
+  // The UTF-8 byte order mark first: without it the most common office
+  // program reads the text as its own code page and garbles every accent.
+  bool byteOrderMark = false;
+};
+
+// The same, written as options tell.
+int ExportCsvWith(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view target,
+                  const ExportOptions& options, std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());
+
 // Adds the records of a CSV file, all or none.
 int ImportCsv(const ExchangeFormat& format, const std::filesystem::path& directory, std::string_view source,
               std::ostream& out, std::ostream& err, FileIo& io = FileIo::System());

@@ -9,8 +9,10 @@
 namespace clubdex {
 
 // How a column's text becomes bytes of the record: the key name (upper-cased
-// as the forms do), plain text, or the deletion mark ("*" or empty).
-enum class ColumnKind { Name, Text, Mark };
+// as the forms do), plain text, a date or a phone number (text that an
+// import makes fit the field where it is too long and can be written
+// shorter), or the deletion mark ("*" or empty).
+enum class ColumnKind { Name, Text, Date, Phone, Mark };
 
 struct ExchangeColumn {
   std::string name;  // in the header row, as the form shows the field

@@ -57,6 +57,7 @@ struct CsvOptions {
   bool skipUnknownColumns = false;
   bool transliterate = false;      // letters outside the code page as the nearest
   ExistingRecords existing = ExistingRecords::Refuse;
+  bool dayFirst = false;           // a date with slashes is D/M/YYYY, not M/D/YYYY
 };
 
 // "PlayerName (Player Name), StreetAdd (Street Address), ...".
@@ -64,7 +65,9 @@ std::string AcceptedColumns(const ExchangeFormat& format);
 
 // A CSV with a header row naming the columns: values trimmed of blanks on
 // both sides, the name upper-cased; nothing is cut to fit. notes gets what
-// was done without being refused (columns left out, letters replaced).
+// was done without being refused (columns left out, letters replaced,
+// dates, phone numbers and a cell's lines made to fit) and names worth a
+// look.
 std::unique_ptr<ExchangeReader> CsvReader(const ExchangeFormat& format, std::string_view label, RecordSink sink,
                                           std::vector<ExchangeProblem>& problems, const CsvOptions& options,
                                           std::vector<ExchangeProblem>& notes);

@@ -47,10 +47,10 @@ void RecordAssembler::Problem(std::string_view column, std::string_view what) {
   if (column == nameColumn_.name) nameFailed_ = true;
 }
 
-void RecordAssembler::Store(const ExchangeColumn& column, std::string_view bytes) {
+void RecordAssembler::Store(const ExchangeColumn& column, std::string_view bytes, std::string_view hint) {
   if (bytes.size() > static_cast<std::size_t>(column.width)) {
     Problem(column.name, std::to_string(bytes.size()) + " characters, longer than the field's " +
-                             std::to_string(column.width));
+                             std::to_string(column.width) + (hint.empty() ? "" : "; ") + std::string(hint));
     return;
   }
   std::copy(bytes.begin(), bytes.end(), record_.begin() + static_cast<std::ptrdiff_t>(column.offset));

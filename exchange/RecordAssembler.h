@@ -20,8 +20,8 @@ class RecordAssembler {
   void Begin(int line);
   void Problem(std::string_view column, std::string_view what);
   // bytes are the column's final code page 437 text; longer than the field
-  // is a problem, not a cut.
-  void Store(const ExchangeColumn& column, std::string_view bytes);
+  // is a problem, not a cut, told with the hint when there is one.
+  void Store(const ExchangeColumn& column, std::string_view bytes, std::string_view hint = {});
   // Hands the record on if its line had no problem.
   void Finish();
   // Whether the file has given more problems than are worth listing: the

@@ -116,6 +116,7 @@ void Utf8ToCp437(std::string_view text, Cp437Text& result, Letters letters) {
   result.problem.clear();
   result.nearestExists = false;
   result.changed = false;
+  result.lineBreak = false;
   for (std::size_t at = 0; at < text.size();) {
     // Printable ASCII is the same byte in both.
     std::size_t plain = at;
@@ -131,6 +132,7 @@ void Utf8ToCp437(std::string_view text, Cp437Text& result, Letters letters) {
       return;
     }
     if (IsControlCode(*character)) {
+      result.lineBreak = *character == U'\r' || *character == U'\n';
       result.problem = "holds the control code " + CodePointName(*character);
       return;
     }

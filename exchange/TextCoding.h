@@ -18,6 +18,7 @@ struct Cp437Text {
   std::string problem;  // empty when converted
   bool nearestExists = false;  // refused for a character Letters::Nearest would replace
   bool changed = false;        // a character was replaced by its nearest
+  bool lineBreak = false;      // refused for a CR or LF
 };
 // Nearest: a character without a code becomes the nearest code page text
 // (ř r, Ł L, ő ö) where there is one (NearestCodePageText).

@@ -21,6 +21,21 @@ std::string LabelOnDisplay(std::string_view label) {
   return std::string(label.substr(first, colon - first));
 }
 
+ColumnKind KindOf(int field) {
+  switch (field) {
+    case kPlayerName:
+      return ColumnKind::Name;
+    case kDateSignedUp:
+    case kPassedPhysicalDate:
+      return ColumnKind::Date;
+    case kHomePhone:
+    case kEmergencyPhone:
+      return ColumnKind::Phone;
+    default:
+      return ColumnKind::Text;
+  }
+}
+
 }  // namespace
 
 ExchangeFormat PlayerExchangeFormat() {
@@ -29,9 +44,8 @@ ExchangeFormat PlayerExchangeFormat() {
     const PlayerFieldLayout& layout = kPlayerFields[field];
     // The record display's labels are the headers a person copying the
     // form into a spreadsheet writes.
-    format.columns.push_back({NameOnForm(layout.fieldName), layout.offset, layout.width,
-                              field == kPlayerName ? ColumnKind::Name : ColumnKind::Text,
-                              {LabelOnDisplay(layout.label)}});
+    format.columns.push_back(
+        {NameOnForm(layout.fieldName), layout.offset, layout.width, KindOf(field), {LabelOnDisplay(layout.label)}});
   }
   format.columns.push_back({"Marked", kDeleteMarkOffset, 1, ColumnKind::Mark, {}});
   return format;

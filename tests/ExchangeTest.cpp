@@ -38,6 +38,16 @@ std::string Player(std::initializer_list<const char*> texts, char mark = ' ') {
   return std::string(record.begin(), record.end());
 }
 
+std::string Comment(const char* name, const char* date, std::initializer_list<const char*> lines) {
+  CommentBuffer record;
+  record.fill(' ');
+  StoreField(record, kPlayerNameField, name);
+  StoreField(record, kCommentDateField, date);
+  int line = 1;
+  for (const char* text : lines) StoreField(record, CommentLineField(line++), text);
+  return std::string(record.begin(), record.end());
+}
+
 // Text as UTF-16 with its byte order mark, as an office program saves
 // "Unicode text".
 std::string Utf16(std::u16string_view text, bool bigEndian) {
@@ -113,18 +123,9 @@ TEST_F(ExchangeTest, PlayersRoundTripByteForByte) {
 }
 
 TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
-  auto comment = [](const char* name, const char* date, std::initializer_list<const char*> lines) {
-    CommentBuffer record;
-    record.fill(' ');
-    StoreField(record, kPlayerNameField, name);
-    StoreField(record, kCommentDateField, date);
-    int line = 1;
-    for (const char* text : lines) StoreField(record, CommentLineField(line++), text);
-    return std::string(record.begin(), record.end());
-  };
-  const std::string file = comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
-                           comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"}) +
-                           comment("ZED", "", {});
+  const std::string file = Comment("ADAMS", "12/01/26", {"Fast, steady", "", "Caf\x82 after games"}) +
+                           Comment("\x8E" "SA", "25 Decemb", {"", "", "", "", "", "", "", "", "", "", "", "", "End"}) +
+                           Comment("ZED", "", {});
   WriteFileBytes(dir / "ClubdexC.Dat", file);
   Outcome exported = Run(ExportCsv, comments, dir.Path(), dir / "out.csv");
   ASSERT_EQ(exported.status, 0) << exported.err;
@@ -137,6 +138,33 @@ TEST_F(ExchangeTest, CommentsRoundTripByteForByte) {
   EXPECT_EQ(imported.out, "Imported 3 comment records\n");
   // Name order: ADAMS, then Ä (code 142) among the A's, then ZED.
   EXPECT_EQ(ReadFileBytes(empty / "ClubdexC.Dat"), file);
+}
+
+// An export for office programs starts with the UTF-8 byte order mark and
+// is otherwise the same; the import reads it back to the same data file.
+TEST_F(ExchangeTest, AnExportWithAByteOrderMarkImportsBackByteForByte) {
+  struct Case {
+    const ExchangeFormat& format;
+    std::string file;
+  };
+  const Case cases[] = {
+      {players, Player({"\x8E" "LVAREZ, JOS\x90", "14 Birch Lane", "Springfield, IL", "217-555-0148"}) +
+                    Player({"M\x9A" "LLER"}, '*')},
+      {comments, Comment("ADAMS", "12/01/26", {"Caf\x82 after games"}) + Comment("ZED", "", {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format.file.fileName);
+    TempDir from, to;
+    WriteFileBytes(from / c.format.file.fileName, c.file);
+    std::ostringstream out, err;
+    ASSERT_EQ(ExportCsvWith(c.format, from.Path(), (dir / "bom.csv").string(), {.byteOrderMark = true}, out, err), 0)
+        << err.str();
+    ASSERT_EQ(ExportCsv(c.format, from.Path(), (dir / "plain.csv").string(), out, err), 0) << err.str();
+    EXPECT_EQ(ReadFileBytes(dir / "bom.csv"), "\xEF\xBB\xBF" + ReadFileBytes(dir / "plain.csv"));
+    ASSERT_EQ(ImportCsv(c.format, to.Path(), (dir / "bom.csv").string(), out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(ReadFileBytes(to / c.format.file.fileName), c.file);
+  }
 }
 
 // The same lines with each kind of line end: CR alone is how older Mac
@@ -181,8 +209,8 @@ TEST_F(ExchangeTest, ValueProblems) {
   };
   const Case cases[] = {
       {"\"A\tB\",", "PlayerName: holds the control code U+0009"},
-      {"\"A\r\nB\",", "PlayerName: holds the control code U+000D"},
-      {"\"A\rB\",", "PlayerName: holds the control code U+000D"},
+      {"\"ABCDEFGHIJKLM\r\nNOPQRSTUVWXYZ\",", "PlayerName: 27 characters, longer than the field's 25; 2 lines joined into one"},
+      {"\"ABCDEFGHIJKLM\rNOPQRSTUVWXYZ\",", "PlayerName: 27 characters, longer than the field's 25; 2 lines joined into one"},
       {"   ,*", "PlayerName: no name"},
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ,", "PlayerName: 26 characters, longer than the field's 25"},
       {"A,,B", "field 3: the line has 3 fields, the header names 2"},
@@ -559,6 +587,87 @@ TEST_F(ExchangeTest, OfficeProgramFiles) {
   }
 }
 
+// Sign-up sheets as office programs save them: a value written in another
+// form than its field's, and too long for it, is stored in the field's form
+// and listed; one that has no such form is refused with what to write.
+TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
+  struct Case {
+    const char* name;
+    const ExchangeFormat& format;
+    std::string csv;
+    CsvOptions options;
+    std::string err;     // each line after the file's name; @ is the file's name
+    std::string stored;  // the data file afterwards; none when empty
+  };
+  CsvOptions dayFirst, windows;
+  dayFirst.dayFirst = true;
+  windows.encoding = "WINDOWS-1252";
+  const Case cases[] = {
+      {"month first, as a US spreadsheet saves dates", players,
+       "PlayerName,DateSignedUp,PassedPhysicalDate\r\n\"Jones, Al\",3/10/2026,2/20/2026\r\nBaker,3/10/2026,12/1/2025\r\n",
+       {},
+       ":2: DateSignedUp: 3/10/2026 stored as 03/10/26\n@:2: PassedPhysicalDate: 2/20/2026 stored as 02/20/26\n"
+       "@:3: PassedPhysicalDate: 12/1/2025 stored as 12/01/25\n",
+       Player({"JONES, AL", "", "", "", "", "", "", "", "03/10/26", "02/20/26"}) +
+           Player({"BAKER", "", "", "", "", "", "", "", "03/10/26", "12/01/25"})},
+      {"year first", players, "Player Name,Date Joined Team\r\nJones,2026-03-10\r\n", {},
+       ":2: DateSignedUp: 2026-03-10 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"dots, day first, with semicolons", players, "Player Name;Date Joined Team\r\nJones;10.03.2026\r\n", {},
+       ":2: DateSignedUp: 10.03.2026 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"slashes day first, as told", players, "PlayerName,DateSignedUp\r\nJones,10/3/2026\r\n", dayFirst,
+       ":2: DateSignedUp: 10/3/2026 stored as 03/10/26\n", Player({"JONES", "", "", "", "", "", "", "", "03/10/26"})},
+      {"slashes day first, not told", players, "PlayerName,DateSignedUp\r\nJones,25/12/2026\r\n", {},
+       ":2: DateSignedUp: 10 characters, longer than the field's 8; write dates as MM/DD/YY\n", ""},
+      {"a comment's date fits its 9 characters as it is", comments,
+       "PlayerName,Date,Line1\r\nJones,3/10/2026,Good arm\r\nBaker,12/10/2026,\r\n", {},
+       ":3: Date: 12/10/2026 stored as 12/10/26\n",
+       Comment("JONES", "3/10/2026", {"Good arm"}) + Comment("BAKER", "12/10/26", {})},
+      {"a ten-digit phone in parentheses, and one that loses its blanks", players,
+       "Player Name,Home Phone,EmergencyPhone Number\r\nJones,(217) 555-0240,555 0101 ext. 12\r\n", {},
+       ":2: HomePhone: (217) 555-0240 stored as 217-555-0240\n@:2: EmergencyPhone: 555 0101 ext. 12 stored as "
+       "5550101ext12\n",
+       Player({"JONES", "", "", "217-555-0240", "", "", "5550101ext12"})},
+      {"a line break in a quoted address, CR LF and LF", players,
+       "PlayerName,StreetAdd,CityStateZip,PhysicalRestrictions\r\n"
+       "Jones,\"14 Birch Lane\r\nApt 2\",\"Springfield,\nIL 62704\",None\r\n", {},
+       ":2: StreetAdd: 2 lines joined into one: 14 Birch Lane Apt 2\n"
+       "@:2: CityStateZip: 2 lines joined into one: Springfield, IL 62704\n",
+       Player({"JONES", "14 Birch Lane Apt 2", "Springfield, IL 62704", "", "", "", "", "", "", "", "None"})},
+      {"lines of a cell that then do not fit", players,
+       "PlayerName,StreetAdd\r\nJones,\"1400 North Birch Lane\nApartment 2\"\r\n", {},
+       ":2: StreetAdd: 33 characters, longer than the field's 25; 2 lines joined into one\n", ""},
+      {"a Windows-1252 save that lost a letter", players,
+       "PlayerName,StreetAdd\r\n\"Y?lmaz, Deniz\",Caf\xE9 Stra\xDF" "e 1\r\n", windows,
+       ":2: PlayerName: Y?LMAZ, DENIZ: a ? often stands for a letter the spreadsheet could not save\n",
+       Player({"Y?LMAZ, DENIZ", "Caf\x82 Stra\xE1" "e 1"})},
+      {"a ? in a UTF-8 save is a ?", players, "PlayerName\r\nWho?\r\n", {}, "", Player({"WHO?"})},
+      {"a phone that cannot be made to fit", players, "PlayerName,HomePhone\r\nJones,+1 (217) 555-0240\r\n", {},
+       ":2: HomePhone: 17 characters, longer than the field's 12\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    WriteFileBytes(dir / "in.csv", c.csv);
+    std::ostringstream out, err;
+    const int status = ImportCsvWith(c.format, data.Path(), Label(), c.options, out, err);
+    std::string expected = c.err.empty() ? "" : Label() + c.err;
+    for (std::size_t at; (at = expected.find('@')) != std::string::npos;) expected.replace(at, 1, Label());
+    EXPECT_EQ(err.str(), expected);
+    const std::filesystem::path file = data / c.format.file.fileName;
+    if (c.stored.empty()) {
+      EXPECT_EQ(status, 1);
+      EXPECT_FALSE(std::filesystem::exists(file));
+      continue;
+    }
+    EXPECT_EQ(status, 0);
+    const std::size_t records = c.stored.size() / c.format.file.recordLength;
+    EXPECT_EQ(out.str(), "Imported " + std::to_string(records) + " " +
+                             (records == 1 ? c.format.recordsWord.substr(0, c.format.recordsWord.size() - 1)
+                                           : c.format.recordsWord) + "\n");
+    EXPECT_EQ(ReadFileBytes(file), c.stored);
+  }
+}
+
 TEST_F(ExchangeTest, AnEncodingIconvDoesNotKnowIsAUsageError) {
   CsvOptions options;
   options.encoding = "KLINGON-8";
@@ -606,6 +715,8 @@ TEST_F(ExchangeTest, CharactersCutBetweenPiecesReadWhole) {
       {"\xEF\xBB\xBFPlayer Name;Home Phone\r\nMüller;5\r\n\"Øberg\";€\r\n", {}},
       {Utf16(u"PlayerName\tHomePhone\r\nMüller\t5\r\nŘeřicha\t€\r\n", false), {}},
       {"PlayerName,HomePhone\r\nM\xFCller,5\r\n\x80,\x80\r\n", windows},
+      {"Player Name;Street Address;Date Joined Team;Home Phone\r\nMüller;\"14 Birch\r\nApt 2\";3/10/2026;"
+       "(217) 555-0240\r\nØberg;\"Elm\rSt\";2026-03-10;5\r\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.csv));

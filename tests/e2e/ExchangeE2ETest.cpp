@@ -308,10 +308,39 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
   }
   Finished help = RunProgram(kClubdexM, {"--help"}, dir.Path());
   EXPECT_NE(help.out.find("ClubdexM --import FILE [--separator C] [--encoding NAME] [--skip-unknown-columns] "
-                          "[--transliterate] [--skip-existing] [--update]\n"),
+                          "[--transliterate] [--skip-existing] [--update] [--day-first]\n"),
             std::string::npos)
       << help.out;
   EXPECT_NE(help.out.find("PlayerAgeHgtWgt"), std::string::npos) << help.out;
+}
+
+// A sheet an office program saved, day first, goes in with --day-first and
+// comes out for office programs with --bom, which the import takes back
+// as it is.
+TEST(ExchangeE2E, OfficeProgramsOptions) {
+  TempDir from, to;
+  WriteFileBytes(from.Path() / "signups.csv",
+                 "Player Name;Home Phone;Date Joined Team\r\n\"\xC3\x96" "berg, Ida\";(217) 555-0240;10/3/2026\r\n");
+  Finished imported = RunProgram(kClubdexM, {"--import", "signups.csv", "--day-first"}, from.Path());
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported 1 player\n");
+  EXPECT_EQ(imported.err,
+            "signups.csv:2: HomePhone: (217) 555-0240 stored as 217-555-0240\n"
+            "signups.csv:2: DateSignedUp: 10/3/2026 stored as 03/10/26\n");
+  const std::string file = Record(Record("\x99" "BERG, IDA", 75) + Record("217-555-0240", 89) + "03/10/26", 211);
+  EXPECT_EQ(ReadFileBytes(from.Path() / "ClubdexM.Dat"), file);
+  for (const std::string& program : {kClubdexM, kClubdexC}) {
+    SCOPED_TRACE(program);
+    Finished exported = RunProgram(program, {"--export", "-", "--bom"}, from.Path());
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out.substr(0, 14), "\xEF\xBB\xBFPlayerName,");
+  }
+  Finished exported = RunProgram(kClubdexM, {"--export", (to.Path() / "roster.csv").string(), "--bom"}, from.Path());
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  Finished back = RunProgram(kClubdexM, {"--import", "roster.csv"}, to.Path());
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.err, "");
+  EXPECT_EQ(ReadFileBytes(to.Path() / "ClubdexM.Dat"), file);
 }
 
 // A new team folder: each program's export is its header line alone, and

@@ -1,7 +1,8 @@
 // The input is a CSV file given to ClubdexM --import, and the same bytes as
 // DELETED.DTA lines given to --restore. Neither may crash; an import either
 // lists its problems and leaves the folder without a data file, or adds every
-// player; and what it added exports and imports again to the same CSV.
+// player, listing only what it changed to make values fit; and what it added
+// exports and imports again, with nothing left to change, to the same CSV.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,11 @@ void CheckImport(const ExchangeFormat& format, const std::filesystem::path& inpu
     Require(!hasDataFile, "a refused import wrote the data file");
     return;
   }
-  Require(outcome.err.empty(), "a finished import wrote to standard error");
+  if (restore) Require(outcome.err.empty(), "a finished restore wrote to standard error");
+  std::istringstream lines(outcome.err);
+  for (std::string line; std::getline(lines, line);) {
+    Require(line.starts_with(input.string() + ":"), "a finished import wrote a line not about its file: " + line);
+  }
   Require(hasDataFile, "a finished import left no data file");
   Require(std::filesystem::file_size(folder.Path() / "ClubdexM.Dat") % format.file.recordLength == 0,
           "the data file holds a partial record");
@@ -46,6 +51,7 @@ void CheckImport(const ExchangeFormat& format, const std::filesystem::path& inpu
   Require(RunCommand(ExportCsv, format, folder.Path(), folder.Path() / "out.csv").status == 0, "export failed");
   Outcome reimport = RunCommand(ImportCsv, format, again.Path(), folder.Path() / "out.csv");
   Require(reimport.status == 0, "the export of an import does not import: " + reimport.err);
+  Require(reimport.err.empty(), "the export of an import needed changes to import: " + reimport.err);
   Require(RunCommand(ExportCsv, format, again.Path(), again.Path() / "out.csv").status == 0, "export failed");
   Require(ReadBytes(folder.Path() / "out.csv") == ReadBytes(again.Path() / "out.csv"),
           "export, import and export again changed the CSV");
