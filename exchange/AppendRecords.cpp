@@ -198,7 +198,7 @@ class RecordChecker {
     records_.File().Read(number, merged);
     bool changed = false;
     for (const ExchangeColumn& column : format_.columns) {
-      if (column.kind != ColumnKind::Text) continue;
+      if (column.kind == ColumnKind::Name || column.kind == ColumnKind::Mark) continue;
       const std::string_view given = record.substr(column.offset, static_cast<std::size_t>(column.width));
       std::string_view kept = std::string_view(merged).substr(column.offset, static_cast<std::size_t>(column.width));
       if (Blank(given) || given == kept) continue;

@@ -18,7 +18,8 @@ ExchangeFormat SmallFormat() {
                          {"Phone", 43, 12, ColumnKind::Phone, {}},
                          {"Marked", 55, 1, ColumnKind::Mark, {}}},
                         "records",
-                        "Small"};
+                        "Small",
+                        "in Small.Dat"};
 }
 
 // Rows given straight to the interpreter, as a stream would hand them on:

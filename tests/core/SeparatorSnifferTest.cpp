@@ -13,7 +13,8 @@ ExchangeFormat TwoColumns() {
                                          .probeForm = ProbeForm::Trimmed, .closeAllBeforeOpen = false},
                         {{"Name", 0, 25, ColumnKind::Name, {}}, {"HomePhone", 25, 12, ColumnKind::Text, {"Phone No"}}},
                         "records",
-                        "Two"};
+                        "Two",
+                        "in Two.Dat"};
 }
 
 // The rows the stream hands on, one text.
