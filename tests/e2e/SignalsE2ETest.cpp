@@ -172,7 +172,9 @@ TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
   ASSERT_NO_FATAL_FAILURE(Start({path}, RosterProgramAloneIn(own.Path())));
   session->Send("g");
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
-  EXPECT_NE(session->ScreenText().find(direct), std::string::npos) << session->ScreenText();
+  // The mask alone: the line may wrap where the menu left the cursor.
+  const std::string mask = direct.substr(direct.find_first_not_of(" \t", std::string("SigIgn:").size()), 16);
+  EXPECT_NE(session->ScreenText().find(mask), std::string::npos) << session->ScreenText();
 }
 
 TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
