@@ -139,48 +139,58 @@ void RowInterpreter::CheckFieldCount(const CsvRow& row) {
   }
 }
 
+// Every value of a file passes here: what is rare (a line break, a
+// problem, a replaced letter, a kind other than plain text) is handed to a
+// function of its own, so that the common way stays short.
 void RowInterpreter::StoreValue(const ExchangeColumn& column, std::string_view field, int line) {
   std::string_view value = TrimBlanks(field);
-  std::string hint;
-  if (!Convert(column, value, line, hint)) return;
-  const std::optional<std::string_view> bytes = KindBytes(column, value, line, hint);
-  if (!bytes) return;
-  if (converted_.changed) {
-    notes_.Add(NoteKind::NearestLetters, line, column.name, std::string(value) + " stored as " + Cp437ToUtf8(*bytes));
+  hint_.clear();
+  Utf8ToCp437(value, converted_, letters_);
+  if (converted_.lineBreak) [[unlikely]] {
+    value = JoinedLines(column, value, line);
   }
-  assembler_.Store(column, *bytes, hint);
+  if (!converted_.problem.empty() || converted_.bytes.find('"') != std::string::npos) [[unlikely]] {
+    return RefuseConverted(column);
+  }
+  std::string_view bytes = converted_.bytes;
+  if (column.kind != ColumnKind::Text) {
+    const std::optional<std::string_view> kindBytes = KindBytes(column, value, line);
+    if (!kindBytes) return;
+    bytes = *kindBytes;
+  }
+  if (converted_.changed) [[unlikely]] {
+    NoteNearestLetters(column, value, bytes, line);
+  }
+  assembler_.Store(column, bytes, hint_);
 }
 
-// The value as code page 437 text in converted_; false, its problem noted,
-// for a value that has none. A cell of several lines is joined into one
-// (value then is the joined text, and hint says so); looked for only once
-// the conversion has met a line break, since few cells hold one.
-bool RowInterpreter::Convert(const ExchangeColumn& column, std::string_view& value, int line, std::string& hint) {
-  Utf8ToCp437(value, converted_, letters_);
-  if (converted_.lineBreak) {
-    hint = std::to_string(JoinLines(value, joined_)) + " lines joined into one";
-    value = joined_;
-    notes_.Add(NoteKind::JoinedLines, line, column.name, hint + ": " + joined_);
-    Utf8ToCp437(value, converted_, letters_);
-  }
-  if (!converted_.problem.empty()) {
-    assembler_.Problem(column.name, converted_.nearestExists
-                                        ? converted_.problem + "; add --transliterate to store the nearest letter"
-                                        : converted_.problem);
-    return false;
-  }
-  if (converted_.bytes.find('"') != std::string::npos) {
-    assembler_.Problem(column.name, "holds a double quote");
-    return false;
-  }
-  return true;
+// A cell of several lines joined into one and converted again: the joined
+// text, which hint_ tells of. Looked for only once the conversion has met a
+// line break, since few cells hold one.
+std::string_view RowInterpreter::JoinedLines(const ExchangeColumn& column, std::string_view value, int line) {
+  hint_ = std::to_string(JoinLines(value, joined_)) + " lines joined into one";
+  notes_.Add(NoteKind::JoinedLines, line, column.name, hint_ + ": " + joined_);
+  Utf8ToCp437(joined_, converted_, letters_);
+  return joined_;
+}
+
+// Why converted_ cannot be stored.
+void RowInterpreter::RefuseConverted(const ExchangeColumn& column) {
+  if (converted_.problem.empty()) return assembler_.Problem(column.name, "holds a double quote");
+  assembler_.Problem(column.name, converted_.nearestExists
+                                      ? converted_.problem + "; add --transliterate to store the nearest letter"
+                                      : converted_.problem);
+}
+
+void RowInterpreter::NoteNearestLetters(const ExchangeColumn& column, std::string_view value, std::string_view bytes,
+                                        int line) {
+  notes_.Add(NoteKind::NearestLetters, line, column.name, std::string(value) + " stored as " + Cp437ToUtf8(bytes));
 }
 
 // What the column's kind makes of converted_; nothing, its problem noted,
-// for a value the kind refuses. hint gets what a value too long should be
-// told.
+// for a value the kind refuses.
 std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& column, std::string_view value,
-                                                          int line, std::string& hint) {
+                                                          int line) {
   switch (column.kind) {
     case ColumnKind::Name:
       return NameBytes(column, line);
@@ -191,7 +201,7 @@ std::optional<std::string_view> RowInterpreter::KindBytes(const ExchangeColumn& 
       }
       return converted_.bytes;
     case ColumnKind::Date:
-      return DateBytes(column, value, line, hint);
+      return DateBytes(column, value, line);
     case ColumnKind::Phone:
       return PhoneBytes(column, value, line);
     case ColumnKind::Text:
@@ -214,12 +224,11 @@ std::string_view RowInterpreter::NameBytes(const ExchangeColumn& column, int lin
 
 // A date too long for its field is stored as MM/DD/YY when it reads as one,
 // the value noted once for its column.
-std::string_view RowInterpreter::DateBytes(const ExchangeColumn& column, std::string_view value, int line,
-                                           std::string& hint) {
+std::string_view RowInterpreter::DateBytes(const ExchangeColumn& column, std::string_view value, int line) {
   if (converted_.bytes.size() <= static_cast<std::size_t>(column.width)) return converted_.bytes;
   std::optional<std::string> date = ShortDate(converted_.bytes, slashOrder_);
   if (!date) {
-    hint += (hint.empty() ? "" : "; ") + std::string("write dates as MM/DD/YY");
+    hint_ += (hint_.empty() ? "" : "; ") + std::string("write dates as MM/DD/YY");
     return converted_.bytes;
   }
   notes_.AddOnce(NoteKind::ShortDate, line, column.name, value, std::string(value) + " stored as " + *date);

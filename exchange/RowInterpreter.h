@@ -39,11 +39,12 @@ class RowInterpreter final : public CsvRowHandler {
   void ReadHeader(const CsvRow& header);
   void ReadRecord(const CsvRow& row);
   void StoreValue(const ExchangeColumn& column, std::string_view field, int line);
-  bool Convert(const ExchangeColumn& column, std::string_view& value, int line, std::string& hint);
-  std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line,
-                                            std::string& hint);
+  std::string_view JoinedLines(const ExchangeColumn& column, std::string_view value, int line);
+  void RefuseConverted(const ExchangeColumn& column);
+  void NoteNearestLetters(const ExchangeColumn& column, std::string_view value, std::string_view bytes, int line);
+  std::optional<std::string_view> KindBytes(const ExchangeColumn& column, std::string_view value, int line);
   std::string_view NameBytes(const ExchangeColumn& column, int line);
-  std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line, std::string& hint);
+  std::string_view DateBytes(const ExchangeColumn& column, std::string_view value, int line);
   std::string_view PhoneBytes(const ExchangeColumn& column, std::string_view value, int line);
   void CheckFieldCount(const CsvRow& row);
 
@@ -62,6 +63,7 @@ class RowInterpreter final : public CsvRowHandler {
   Cp437Text converted_;                         // reused from value to value
   std::string kindBytes_;                       // ... and what the column's kind made of it
   std::string joined_;                          // ... and the lines of a cell joined
+  std::string hint_;                            // what a value too long is told besides its length
   bool tooMany_ = false;
 };
 
