@@ -92,7 +92,7 @@ class CommentViewer : public RecordBrowser {
 void ViewComments(CommentsState& state) { CommentViewer(state).Run(); }
 
 void PrintCommentRecord(CommentsState& state, int position) {
-  PrintShownRecord(state.console, state.printer, position,
+  PrintShownRecord(state, position,
                    [&state] { PrintCommentFields(state.printer, state.commentBuffer, 1); });
 }
 

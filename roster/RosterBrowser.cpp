@@ -79,8 +79,7 @@ class RosterBrowser : public RecordBrowser {
 
   bool ActOnKey(const std::string& key, int& position) override {
     if (key == "P") {
-      PrintShownRecord(console_, state_.printer, position,
-                       [this] { PrintPlayerLines(state_.printer, record_); });
+      PrintShownRecord(state_, position, [this] { PrintPlayerLines(state_.printer, record_); });
     } else if (key == "M" || key == "U") {
       SetDeleteMark(position, key == "M" ? '*' : ' ');
     } else if (key == "E") {

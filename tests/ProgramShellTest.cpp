@@ -10,12 +10,14 @@
 #include "CommentsProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
+#include "PrinterPorts.h"
 #include "RosterProgram.h"
 #include "TestSupport.h"
 
 namespace clubdex {
 namespace {
 
+using testing::AnyScreenShows;
 using testing::MakeRecord;
 using testing::RowSpan;
 using testing::TempDir;
@@ -319,6 +321,85 @@ TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
       {" ", Program().quitKeys.front(), "x"}, [](const ProgramExited& exited) { EXPECT_EQ(exited.status, 0); });
   EXPECT_LT(ended.MonotonicSeconds(), 0.5);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
+}
+
+// A printer that fails ends only the printout: its framed message, then the
+// screen the printout came from, as it was; the failure's line is kept for
+// standard error at the end.
+TEST_P(ProgramShellTest, FailingPrinterSaysSoAndGoesBackToTheScreenItCameFrom) {
+  WriteRecords(2);
+  const std::string enter(kEnterKey);
+  struct Place {
+    const char* what;
+    std::vector<std::string> toScreen;
+    std::vector<std::string> print;
+  };
+  const Place places[] = {
+      {"the listing, from the menu", {" "}, {Program().listingKey, enter}},
+      {"the record shown", {" ", "2", enter, "1", enter}, {"p"}},
+  };
+  struct FailingPrinter {
+    std::string destination;
+    std::string message;
+    std::string subjectAndReason;
+  };
+  const std::string missingFolder = (dir / "no-such-folder" / "printer").string();
+  const FailingPrinter printers[] = {
+      {"|clubdex-no-such-command", "Device unavailable",
+       "|clubdex-no-such-command: Exit status 127: command not found"},
+      {"|cat > /dev/null; exit 3", "Device fault", "|cat > /dev/null; exit 3: Exit status 3"},
+      {missingFolder, "Device unavailable", missingFolder + ": No such file or directory"},
+      {(dir / Program().dataFile).string(), "Path/File access error",
+       (dir / Program().dataFile).string() + ": Is Clubdex's own file " + Program().dataFile},
+  };
+  for (const Place& place : places) {
+    const ScreenModel before = RunWithKeys(place.toScreen).Presented();
+    for (const FailingPrinter& printer : printers) {
+      SCOPED_TRACE(std::string(place.what) + ", " + printer.destination);
+      run.emplace();
+      SystemPrinterPort port(*run, PrinterDestination{printer.destination, dir.Path()});
+      options.printerPort = &port;
+      for (const std::string& key : place.toScreen) run->TypeKeys(key);
+      for (const std::string& key : place.print) run->TypeKeys(key);
+      // Past a print command's end and the message's tone, then a key for it.
+      run->AdvanceClock(1);
+      run->AdvanceClock(1);
+      run->TypeKeys("x");
+      Console console(*run);
+      EXPECT_THROW(Program().run(console, options), ScriptExhausted);
+      options.printerPort = nullptr;
+      EXPECT_TRUE(AnyScreenShows(run->PresentedHistory(), 22, printer.message));
+      for (int row = 3; row <= 25; ++row) {
+        EXPECT_EQ(TrimmedRow(run->Presented(), row), TrimmedRow(before, row)) << "row " << row;
+      }
+      EXPECT_EQ(run->ExitNotes(), std::vector<std::string>{Program().program + ": " + printer.message +
+                                                           " in module " + Program().module + ": " +
+                                                           printer.subjectAndReason});
+    }
+  }
+}
+
+TEST_P(ProgramShellTest, FailedPrintoutLeavesTheProgramToEndWellWithItsLine) {
+  WriteRecords(1);
+  run.emplace();
+  SystemPrinterPort port(*run, PrinterDestination{"|clubdex-no-such-command", dir.Path()});
+  options.printerPort = &port;
+  for (const std::string& key : {std::string(" "), Program().listingKey, std::string(kEnterKey)}) {
+    run->TypeKeys(key);
+  }
+  run->AdvanceClock(1);
+  run->AdvanceClock(1);
+  for (const char* key : {"x", "\x1b", "x"}) run->TypeKeys(key);  // the message, quit, the farewell
+  Console console(*run);
+  int status = -1;
+  try {
+    Program().run(console, options);
+  } catch (const ProgramExited& exited) {
+    status = exited.status;
+  }
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(run->ExitNotes().size(), 1u);
+  EXPECT_EQ(run->ExitNotes().front().rfind(Program().program + ": Device unavailable in module ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramShellTest, ::testing::Values(kRoster, kComments),

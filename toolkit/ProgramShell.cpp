@@ -5,14 +5,13 @@
 
 namespace clubdex {
 
-void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
-                     const MenuDefinition& menu) {
+void RunSuiteProgram(ProgramState& state, std::span<char> recordBuffer, const MenuDefinition& menu) {
   const MenuHooks hooks{
       .onDraw = [&state] { state.insertMode = true; },
       .closeFiles = [&state] { state.records.Release(); },
   };
   RunWithFailureReport(
-      state.console, programName,
+      state.console, state.programName,
       [&] {
         ShowWelcomeFrame(state.console);
         OpenAndIndex(state.console, state.records, recordBuffer);

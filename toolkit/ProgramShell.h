@@ -12,7 +12,6 @@ namespace clubdex {
 // its data file is indexed into recordBuffer's record, the first key, then
 // its menu until the farewell, a hand-over or the failure report. It ends
 // through the terminal's Exit or Exec and does not return normally.
-void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
-                     const MenuDefinition& menu);
+void RunSuiteProgram(ProgramState& state, std::span<char> recordBuffer, const MenuDefinition& menu);
 
 }  // namespace clubdex

@@ -15,8 +15,9 @@ std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
 }  // namespace
 
 ProgramState::ProgramState(Console& console, const ProgramOptions& options,
-                           RecordFileParams fileParams)
+                           std::string_view programName, RecordFileParams fileParams)
     : console(console),
+      programName(programName),
       ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
       records(options.dataDirectory, std::move(fileParams),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Console.h"
@@ -24,9 +25,13 @@ struct ProgramOptions {
 // What a program keeps for one run, whichever program it is; each program's
 // own state adds its record buffer and working texts.
 struct ProgramState {
-  ProgramState(Console& console, const ProgramOptions& options, RecordFileParams fileParams);
+  ProgramState(Console& console, const ProgramOptions& options, std::string_view programName,
+               RecordFileParams fileParams);
 
   Console& console;
+  // The program's own name (ClubdexM): its failures' module and the start of
+  // its lines on standard error.
+  std::string_view programName;
   std::unique_ptr<PrinterPort> ownPrinterPort;
   Printer printer;
   KeyedRecordFile records;

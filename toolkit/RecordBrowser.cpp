@@ -5,6 +5,7 @@
 #include "FindPrompt.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
+#include "Printout.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
@@ -77,13 +78,14 @@ int RecordBrowser::Wrapped(int position) const {
   return position;
 }
 
-void PrintShownRecord(Console& console, Printer& printer, int position,
-                      const std::function<void()>& printLines) {
-  ClearRows(console, 21, 23, 1, 80);
-  CenterText(console, 23, "Printing record number" + PlainForm(position));
-  console.Present();
-  printLines();
-  printer.FinishJob();
+void PrintShownRecord(ProgramState& state, int position, const std::function<void()>& printLines) {
+  RunPrintout(state, [&] {
+    ClearRows(state.console, 21, 23, 1, 80);
+    CenterText(state.console, 23, "Printing record number" + PlainForm(position));
+    state.console.Present();
+    printLines();
+    state.printer.FinishJob();
+  });
 }
 
 }  // namespace clubdex

@@ -9,7 +9,7 @@
 #include "Console.h"
 #include "FindText.h"
 #include "KeyedRecordFile.h"
-#include "Printer.h"
+#include "ProgramState.h"
 
 namespace clubdex {
 
@@ -65,8 +65,8 @@ class RecordBrowser {
 };
 
 // P on a shown record: the progress on row 23, then printLines and the end
-// of the print job.
-void PrintShownRecord(Console& console, Printer& printer, int position,
-                      const std::function<void()>& printLines);
+// of the print job; a printer that fails says so, and the browser goes on
+// (see RunPrintout).
+void PrintShownRecord(ProgramState& state, int position, const std::function<void()>& printLines);
 
 }  // namespace clubdex
