@@ -325,15 +325,30 @@ TEST_F(FieldEditorTest, WideFieldLetsTheCursorReachColumn75) {
   ExpectColours(console.Screen(), kRow, 75, 80, 7, 0);
 }
 
-TEST_F(FieldEditorTest, LeavesTheClockAlone) {
-  // Unlike the menus' key wait, editing does not redraw the banner's time.
+// The banner's time runs on while a field waits for a key, as it does at a
+// menu; the cursor, the field and the colours stay as the editor has them.
+TEST_F(FieldEditorTest, KeepsTheClockRunningWhileAFieldWaits) {
   bool insertMode = true;
   std::string text = "SMITH";
   terminal.AdvanceClock(3.0);
   terminal.TypeKeys(kEnter);
   console.LocateCursor(kRow, kColumn);
   EXPECT_EQ(EditField(console, insertMode, text, 25), kExitDone);
-  EXPECT_EQ(testing::TrimmedRow(console.Screen(), 2), "");
+  std::vector<std::string> times;
+  for (const ScreenModel& shown : terminal.PresentedHistory()) {
+    const std::string time = RowSpan(shown, 2, 68, 75);
+    if (time == std::string(8, ' ')) continue;
+    SCOPED_TRACE(time);
+    if (times.empty() || times.back() != time) times.push_back(time);
+    EXPECT_EQ(RowSpan(shown, 2, 6, 13), "12/12/26");
+    ExpectColours(shown, 2, 68, 75, 7, 0);
+    EXPECT_EQ(shown.Cursor().row, kRow);
+    EXPECT_EQ(shown.Cursor().column, kColumn);
+    EXPECT_TRUE(shown.Cursor().visible);
+    EXPECT_EQ(RowSpan(shown, kRow, kColumn, kColumn + 4), "SMITH");
+    ExpectColours(shown, kRow, kColumn, kColumn + 24, 0, 7);
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02", "10:00:03"}));
 }
 
 // Each key at the column where the user reads it, blanks between; the help

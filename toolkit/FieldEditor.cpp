@@ -123,12 +123,13 @@ class FieldEdit {
     console_.LocateCursor(row_, column_);
   }
 
-  // The clock in the banner is deliberately not kept running here.
+  // The banner's clock keeps running while the field waits for a key.
   std::string NextKey() {
     for (;;) {
       std::string key = console_.ReadEditingKey();
       if (!key.empty()) return key;
-      console_.WaitForKey();
+      ShowClockKeepingCursor(console_);
+      console_.WaitForKeyOrClockChange();
     }
   }
 
