@@ -22,6 +22,12 @@ constexpr std::array<FieldSpan, kShownFields.size()> kFindFields = [] {
   return fields;
 }();
 
+// The comments' own keys on a shown record, for the help panel.
+constexpr std::string_view kOwnKeys[] = {
+    "<E>            edit the record, from its date",
+    "<P>            print the record",
+};
+
 constexpr RecordBrowser::Texts kTexts{
     .title = kTitle,
     .enterLine = "Press <Enter> to view a comment",
@@ -30,6 +36,7 @@ constexpr RecordBrowser::Texts kTexts{
     // After the nine characters of the date on row 4, which stays readable
     // beside it.
     .numberColumn = 2 + kCommentDateField.width,
+    .ownKeys = kOwnKeys,
 };
 
 class CommentViewer : public RecordBrowser {

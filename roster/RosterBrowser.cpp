@@ -22,12 +22,20 @@ constexpr std::array<FieldSpan, kPlayerFieldCount> kFindFields = [] {
   return fields;
 }();
 
+// The roster's own keys on a shown player, for the help panel.
+constexpr std::string_view kOwnKeys[] = {
+    "<E>            edit the record (S saves, Esc cancels)",
+    "<P>            print the record",
+    "<M> <U>        mark / unmark the record for deletion",
+};
+
 constexpr RecordBrowser::Texts kTexts{
     .title = "    V I E W   T E A M   R O S T E R S   ",
     .enterLine = "Press <Enter> to view a record",
     .commands = "<E>dit    <P>rint    <M>ark    <U>nmark    <F>ind ",
     .wrongKeyMessage = "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>",
     .numberColumn = 7,
+    .ownKeys = kOwnKeys,
 };
 
 class RosterBrowser : public RecordBrowser {

@@ -19,6 +19,7 @@ namespace {
 
 using testing::AnyScreenShows;
 using testing::MakeRecord;
+using testing::MissingLines;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
@@ -41,6 +42,9 @@ struct ShellCase {
   std::vector<std::string> menuItems;     // from row 8, column 20
   std::string listingKey;
   std::string listingLine;  // row 4 of the listing's first screen
+  std::string listingEscLine;  // and row 5
+  std::vector<std::string> menuKeys;     // the menu's help panel
+  std::vector<std::string> browserKeys;  // the help panel over a shown record
   std::vector<HandOverCase> handOvers;
   std::vector<std::string> wrongKeys;
   std::string wrongKeyMessage;  // row 22, from column 22
@@ -67,9 +71,22 @@ const ShellCase kRoster{
                   "7 - <C>hain to Comments module.", "8 - <Q>uit to operating system."},
     .listingKey = "3",
     .listingLine = "Press <Enter> to print a list of all Records",
+    .listingEscLine = "Press <Esc> to return to Main Menu",
+    .menuKeys = {"1 or A         add players to your team",
+                 "2 or V         view, edit, print, mark or unmark a record",
+                 "3 or P         print a list of all players", "4 or D         delete the marked records",
+                 "5 or T         the team data manager (ClubdexD)",
+                 "6 or G         the statistics program (StatisticsModule)",
+                 "7 or C         the comments program (ClubdexC)", "8, Q or Esc    quit"},
+    .browserKeys = {"<E>            edit the record (S saves, Esc cancels)",
+                    "<P>            print the record",
+                    "<M> <U>        mark / unmark the record for deletion",
+                    "<PgDn> <PgUp>  next / previous record in name order",
+                    "<F>            find the next record that holds a text",
+                    "<Esc>          back to the Main Menu"},
     .handOvers = {{"c", "ClubdexC"}, {"7", "ClubdexC"}, {"t", "ClubdexD"}, {"5", "ClubdexD"},
                   {"G", "StatisticsModule"}, {"6", "StatisticsModule"}},
-    .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"9", "x", std::string(kPgDnKey), std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
     .quitKeys = {"q", "8", "\x1b"},
     .module = "CLUBDEXM",
@@ -95,10 +112,21 @@ const ShellCase kComments{
                   "6 - <G>o to Team Statistics Module", "7 - <Q>uit and return to Operating System "},
     .listingKey = "3",
     .listingLine = "Press <ENTER> to print a list of all manager comments",
+    .listingEscLine = "Press <ESC> to return to main menu",
+    .menuKeys = {"1 or M         make or add to the comments on a player",
+                 "2 or D         display, edit, find or print the comments",
+                 "3 or L         print the comments on all players",
+                 "4 or R         return to the roster program (ClubdexM)",
+                 "5 or C         the team data manager (ClubdexD)",
+                 "6 or G         the statistics program (ClubdexS)", "7, Q or Esc    quit"},
+    .browserKeys = {"<E>            edit the record, from its date", "<P>            print the record",
+                    "<PgDn> <PgUp>  next / previous record in name order",
+                    "<F>            find the next record that holds a text",
+                    "<Esc>          back to the Main Menu"},
     .handOvers = {{"4", "ClubdexM"}, {"r", "ClubdexM"}, {"5", "ClubdexD"}, {"c", "ClubdexD"},
                   {"6", "ClubdexS"}, {"g", "ClubdexS"}},
     // 8 is no item here: the message names the menu's own seven.
-    .wrongKeys = {"8", "9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"8", "9", "x", std::string(kPgDnKey), std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
     .quitKeys = {"q", "7", "\x1b"},
     .module = "CLUBDEXC",
@@ -321,6 +349,41 @@ TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
       {" ", Program().quitKeys.front(), "x"}, [](const ProgramExited& exited) { EXPECT_EQ(exited.status, 0); });
   EXPECT_LT(ended.MonotonicSeconds(), 0.5);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
+}
+
+// F1, or ? where nothing is typed, lays the screen's keys over it until a
+// key, which brings the screen back as it was and does nothing else.
+TEST_P(ProgramShellTest, HelpKeyShowsTheScreensKeysThenTheScreenAsItWas) {
+  WriteRecords(2);
+  const std::string enter(kEnterKey);
+  struct Screen {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> helpLines;
+  };
+  const Screen screens[] = {
+      {"the menu", {" "}, Program().menuKeys},
+      {"the listing's first screen", {" ", Program().listingKey}, {Program().listingLine, Program().listingEscLine}},
+      {"a record shown", {" ", "2", enter, "1", enter}, Program().browserKeys},
+  };
+  for (const Screen& screen : screens) {
+    const ScreenModel before = RunWithKeys(screen.keys).Presented();
+    for (const std::string& helpKey : {std::string(kF1Key), std::string("?")}) {
+      SCOPED_TRACE(std::string(screen.what) + (helpKey == "?" ? ", ?" : ", F1"));
+      std::vector<std::string> keys = screen.keys;
+      keys.push_back(helpKey);
+      const ScreenModel panel = RunWithKeys(keys).Presented();
+      EXPECT_EQ(MissingLines(panel, screen.helpLines), std::vector<std::string>{});
+      EXPECT_EQ(MissingLines(panel, {" Keys ", " Press any key to return "}), std::vector<std::string>{});
+      keys.push_back("x");
+      const HeadlessTerminal& after = RunWithKeys(keys);
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(after.Presented().RowText(row), before.RowText(row)) << "row " << row;
+      }
+      EXPECT_EQ(after.Presented().Cursor(), before.Cursor());
+      EXPECT_TRUE(after.Sounds().empty());  // no message: neither key was a wrong one
+    }
+  }
 }
 
 // A printer that fails ends only the printout: its framed message, then the

@@ -1,6 +1,7 @@
 #include "RecordBrowser.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "FindPrompt.h"
 #include "KeyTexts.h"
@@ -11,9 +12,23 @@
 
 namespace clubdex {
 
+namespace {
+
+// The keys every browser has, after the program's own in its help panel.
+constexpr std::string_view kBrowsingKeys[] = {
+    "<PgDn> <PgUp>  next / previous record in name order",
+    "<F>            find the next record that holds a text",
+    "<Esc>          back to the Main Menu",
+};
+
+}  // namespace
+
 RecordBrowser::RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
                              std::span<const FieldSpan> findFields)
-    : console_(console), records_(records), texts_(texts), findFields_(findFields) {}
+    : console_(console), records_(records), texts_(texts), findFields_(findFields) {
+  helpLines_.assign(texts_.ownKeys.begin(), texts_.ownKeys.end());
+  helpLines_.insert(helpLines_.end(), std::begin(kBrowsingKeys), std::end(kBrowsingKeys));
+}
 
 void RecordBrowser::Run() {
   while (ShowEnterOrEscScreen(console_, texts_.title, texts_.enterLine,
@@ -45,7 +60,7 @@ void RecordBrowser::Browse(int position) {
     CenterText(console_, 21, texts_.commands);
     CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
     CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
-    WaitKey(console_);
+    WaitKeyWithHelp(console_, helpLines_);
     const std::string& key = console_.LastKey();
     if (key == kEscKey) return;
     if (key == kPgDnKey) {

@@ -5,9 +5,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Console.h"
 #include "FindText.h"
+#include "HelpPanel.h"
 #include "KeyedRecordFile.h"
 #include "ProgramState.h"
 
@@ -15,8 +17,8 @@ namespace clubdex {
 
 // The browsers of both programs: a start screen, a look-up by name, then one
 // record at a time in name order, PgUp and PgDn wrapping round, F finding a
-// text, Esc back to the menu. Each program says what it shows and adds its
-// own keys.
+// text, Esc back to the menu, F1 or ? the keys. Each program says what it
+// shows and adds its own keys.
 class RecordBrowser {
  public:
   struct Texts {
@@ -25,6 +27,7 @@ class RecordBrowser {
     std::string_view commands;         // row 21 while a record is shown
     std::string_view wrongKeyMessage;  // for any other key
     int numberColumn;                  // of "Record Number:" on row 4
+    HelpLines ownKeys;                 // the program's own keys, for F1 and ?
   };
 
   RecordBrowser(Console& console, const KeyedRecordFile& records, Texts texts,
@@ -62,6 +65,7 @@ class RecordBrowser {
 
   Texts texts_;
   std::span<const FieldSpan> findFields_;
+  std::vector<std::string_view> helpLines_;
 };
 
 // P on a shown record: the progress on row 23, then printLines and the end

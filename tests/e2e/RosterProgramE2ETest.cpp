@@ -76,7 +76,14 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
   EXPECT_EQ(normal.ShownFg().index, 7);
   EXPECT_EQ(normal.ShownBg().index, 0);
 
+  // F1 from the terminal lays the menu's keys over it; a key takes them away.
   s.Send(Keys::F1);
+  ASSERT_TRUE(s.WaitForRow(6, " Keys "));
+  EXPECT_NE(s.ScreenText().find("1 or A         add players to your team"), std::string::npos);
+  s.Send("x");
+  ASSERT_TRUE(s.WaitForRow(6, " Press <Esc> to quit "));
+
+  s.Send("9");
   ASSERT_TRUE(s.WaitForRow(22, "Press 1 - 8  or <LETTER> of selection"));
   ASSERT_TRUE(s.Settle());
   EXPECT_EQ(s.Text(21, 10, 1), "\u250c");
