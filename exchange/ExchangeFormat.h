@@ -26,10 +26,6 @@ struct ExchangeFormat {
   RecordFileParams file;
   std::vector<ExchangeColumn> columns;
   std::string recordsWord;
-  // The command's own name, which begins the line saying that a program
-  // holds the data file: as a usage line does, it tells which command of a
-  // script was turned away.
-  std::string program;
 };
 
 }  // namespace clubdex

@@ -24,7 +24,7 @@ std::string LabelOnDisplay(std::string_view label) {
 }  // namespace
 
 ExchangeFormat PlayerExchangeFormat() {
-  ExchangeFormat format{RosterFileParams(), {}, "players", "ClubdexM"};
+  ExchangeFormat format{RosterFileParams(), {}, "players"};
   for (int field = 0; field < kPlayerFieldCount; ++field) {
     const PlayerFieldLayout& layout = kPlayerFields[field];
     // The record display's labels are the headers a person copying the

@@ -23,8 +23,7 @@ ExchangeFormat NotesFormat() {
                        .probeForm = ProbeForm::Trimmed,
                        .closeAllBeforeOpen = false},
       {{"Name", 0, 25, ColumnKind::Name, {}}, {"Note", 25, 10, ColumnKind::Text, {"Remark"}}},
-      "notes",
-      "Notes"};
+      "notes"};
 }
 
 std::string Note(const std::string& name, const std::string& note) {
