@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "PrefixedLines.h"
+
 namespace clubdex {
 
 namespace {
@@ -73,16 +75,18 @@ const CommandLineMode* FindMode(const ProgramIdentity& program, std::string_view
 }
 
 // A mode reports its own failures; anything else it meets still reaches the
-// user as a line, never as an abort.
+// user as a line, never as an abort. Every line it writes on err begins with
+// the program's name, whoever in the mode writes it.
 int RunMode(const ProgramIdentity& program, const CommandLineMode& mode, std::string_view file,
             const GivenOptions& options, std::ostream& out, std::ostream& err) {
+  PrefixedLines prefixed(err, std::string(program.name) + ": ");
   try {
-    return mode.run(file, options, out, err);
+    return mode.run(file, options, out, prefixed);
   } catch (const std::exception& unexpected) {
-    err << program.name << ": " << file << ": " << unexpected.what() << "\n";
+    prefixed << file << ": " << unexpected.what() << "\n";
     return 1;
   } catch (...) {
-    err << program.name << ": " << file << ": unexpected failure\n";
+    prefixed << file << ": unexpected failure\n";
     return 1;
   }
 }

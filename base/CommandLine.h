@@ -46,6 +46,7 @@ struct ProgramIdentity {
 // runs and gives its status, anything else is one line on err saying what
 // was wrong and what to type, and gives 2; standard input or output that is
 // not a terminal is said on err and gives 1. Nothing (nullopt) means: start.
+// Every line on err begins with the program's name, a mode's lines too.
 std::optional<int> CheckCommandLine(int argc, const char* const* argv, const ProgramIdentity& program,
                                     bool onTerminal, std::ostream& out, std::ostream& err);
 

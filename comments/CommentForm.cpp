@@ -5,6 +5,7 @@
 
 #include "AppendAndResort.h"
 #include "FieldEditor.h"
+#include "HelpPanel.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
 #include "NameTaken.h"
@@ -67,6 +68,28 @@ int NextStep(int step, int exitKey, bool editing) {
       return step + 1;
   }
 }
+
+// The entry's keys between its fields, for the help panel.
+constexpr std::string_view kEntryKeys[] = {
+    "<Enter> <\x19>    next line (line 13 ends the entry)",
+    "<\x18>            line above; an edit goes on to the date, name",
+    "<PgUp> <PgDn>  first / last line",
+    "<Esc>          leave the line as it was and go on",
+};
+
+// The keys of the question at the end of the entry.
+constexpr std::string_view kConfirmKeys[] = {
+    "<N>            store nothing; a stored record stays as it is",
+    "<Esc>          back to the entry, everything typed kept",
+    "Any other key  store the record",
+};
+
+// The entry's keys on the rows below the frame while its fields are typed.
+constexpr std::string_view kEntryKeysRow21 =
+    "<\x18> Line above   <\x19> Line below   <PgUp> First line   <PgDn> Last line";
+constexpr std::string_view kEntryKeysRow22 =
+    "<Enter> Next line, or finish on the last one   <Esc> Leave the line as it was";
+constexpr std::string_view kEntryKeysRow23 = "<F1> All the keys";
 
 std::string Trimmed(std::string_view text) { return std::string(TrimTrailingBlanks(text)); }
 
@@ -135,9 +158,18 @@ class CommentForm {
     console_.PutText(std::string(1, glyph::kDoubleVertical), true);
   }
 
+  // Drawn again at every step: a message may have taken the rows.
+  void ShowEntryKeys() {
+    ClearRows(console_, 21, 23, 1, 80);
+    CenterText(console_, 21, kEntryKeysRow21);
+    CenterText(console_, 22, kEntryKeysRow22);
+    CenterText(console_, 23, kEntryKeysRow23);
+  }
+
   bool RunSteps(int step) {
     FieldStart start = FieldStart::kFirstKeyReplaces;
     while (step != kEndOfEntry) {
+      ShowEntryKeys();
       int exitKey = 0;
       if (step == kNameStep) {
         if (!EditName(exitKey)) return false;
@@ -171,7 +203,8 @@ class CommentForm {
   bool EditName(int& exitKey) {
     std::string name = texts_.nameText;
     console_.LocateCursor(kNameRow, kNameColumn);
-    exitKey = EditField(console_, state_.insertMode, name, kKeyLength);
+    exitKey = EditField(console_, state_.insertMode, name, kKeyLength, FieldStart::kFirstKeyReplaces,
+                        kEntryKeys);
     name = UpperCaseLetters(name);
     if (Editing()) {
       if (!Rename(name)) exitKey = kExitUp;  // the name again, as it was
@@ -246,13 +279,14 @@ class CommentForm {
 
   int EditDate() {
     console_.LocateCursor(kNameRow, kDateColumn);
-    return EditField(console_, state_.insertMode, texts_.entryDate, kCommentDateField.width);
+    return EditField(console_, state_.insertMode, texts_.entryDate, kCommentDateField.width,
+                     FieldStart::kFirstKeyReplaces, kEntryKeys);
   }
 
   int EditLine(int line, FieldStart start) {
     std::string& text = texts_.lines[line - 1];
     console_.LocateCursor(kFirstLineRow + line, kLineColumn);
-    int exitKey = EditField(console_, state_.insertMode, text, kCommentLineWidth, start);
+    int exitKey = EditField(console_, state_.insertMode, text, kCommentLineWidth, start, kEntryKeys);
     StoreField(record_, CommentLineField(line), text);
     return exitKey;
   }
@@ -270,7 +304,7 @@ class CommentForm {
       CenterText(console_, 19, ">>> Press ENTER to quit editing <<< ");
       ClearRows(console_, 21, 23, 1, 80);
       CenterText(console_, 23, "Is this correct and ready to put into file? (Y/N)");
-      WaitKey(console_);
+      WaitKeyWithHelp(console_, kConfirmKeys);
       if (console_.LastKey() == "N") return false;
       if (console_.LastKey() != kEscKey) break;
       console_.LocateCursor(kFirstLineRow + kCommentLineCount, kLineColumn);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Printout.h"
 #include "RecordListing.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
@@ -53,11 +54,9 @@ bool PrintAllRecords(CommentsState& state) {
   return PrintEveryRecord(state.console, state.records, state.commentBuffer, listing);
 }
 
-}  // namespace
-
-void PrintCommentList(CommentsState& state) {
+// The heading, every record and the end, with the progress on the screen.
+void PrintListing(CommentsState& state) {
   Console& console = state.console;
-  if (!ConfirmListing(console)) return;
   ClearWorkArea(console);
   BlankCommentRecord(state.commentBuffer, state.texts);
   // The printer may hold the heading already (a FIFO nobody reads yet): the
@@ -80,6 +79,13 @@ void PrintCommentList(CommentsState& state) {
   console.Present();
   state.printer.FinishJob();
   WaitKey(console);
+}
+
+}  // namespace
+
+void PrintCommentList(CommentsState& state) {
+  if (!ConfirmListing(state.console)) return;
+  RunPrintout(state, [&state] { PrintListing(state); });
 }
 
 }  // namespace clubdex

@@ -22,6 +22,12 @@ constexpr std::array<FieldSpan, kShownFields.size()> kFindFields = [] {
   return fields;
 }();
 
+// The comments' own keys on a shown record, for the help panel.
+constexpr std::string_view kOwnKeys[] = {
+    "<E>            edit the record, from its date",
+    "<P>            print the record",
+};
+
 constexpr RecordBrowser::Texts kTexts{
     .title = kTitle,
     .enterLine = "Press <Enter> to view a comment",
@@ -31,6 +37,7 @@ constexpr RecordBrowser::Texts kTexts{
     // beside it.
     .numberColumn = 2 + kCommentDateField.width,
     .notFound = " has no comments - the nearest name is shown",
+    .ownKeys = kOwnKeys,
 };
 
 class CommentViewer : public RecordBrowser {
@@ -94,7 +101,7 @@ class CommentViewer : public RecordBrowser {
 void ViewComments(CommentsState& state) { CommentViewer(state).Run(); }
 
 void PrintCommentRecord(CommentsState& state, int position) {
-  PrintShownRecord(state.console, state.printer, position,
+  PrintShownRecord(state, position,
                    [&state] { PrintCommentFields(state.printer, state.commentBuffer, 1); });
 }
 

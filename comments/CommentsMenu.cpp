@@ -7,6 +7,21 @@
 
 namespace clubdex {
 
+namespace {
+
+// The menu's keys, for its help panel; letters in either case.
+constexpr std::string_view kMenuKeys[] = {
+    "1 or M         make or add to the comments on a player",
+    "2 or D         display, edit, find or print the comments",
+    "3 or L         print the comments on all players",
+    "4 or R         return to the roster program (ClubdexM)",
+    "5 or C         the team data manager (ClubdexD)",
+    "6 or G         the statistics program (ClubdexS)",
+    "7, Q or Esc    quit",
+};
+
+}  // namespace
+
 MenuDefinition CommentsMenu(CommentsState& state) {
   return MenuDefinition{
       .title = "  M A N A G E R S  C O M M E N T S  M E N U  ",
@@ -33,6 +48,7 @@ MenuDefinition CommentsMenu(CommentsState& state) {
       // 8, the roster's last item, is none here and gets this message too.
       .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
       .versionLine = "Clubdex manager's comments version " CLUBDEX_SHORT_VERSION,
+      .helpLines = kMenuKeys,
   };
 }
 

@@ -19,7 +19,7 @@ RecordFileParams CommentsFileParams() {
 }
 
 CommentsState::CommentsState(Console& console, const ProgramOptions& options)
-    : ProgramState(console, options, CommentsFileParams()) {}
+    : ProgramState(console, options, "ClubdexC", CommentsFileParams()) {}
 
 ProgramIdentity CommentsIdentity(std::span<const CommandLineMode> modes) {
   return {"ClubdexC", "Clubdex comments: keeps a team manager's dated comments on the players.",
@@ -28,7 +28,7 @@ ProgramIdentity CommentsIdentity(std::span<const CommandLineMode> modes) {
 
 void RunCommentsProgram(Console& console, const ProgramOptions& options) {
   CommentsState state(console, options);
-  RunSuiteProgram(state, "ClubdexC", state.commentBuffer, CommentsMenu(state));
+  RunSuiteProgram(state, state.commentBuffer, CommentsMenu(state));
 }
 
 }  // namespace clubdex

@@ -61,9 +61,11 @@ bool ConfirmRestore(Console& console, const std::filesystem::path& backup) {
   CenterText(console, 8, "The team's files will be replaced by those of");
   CenterText(console, 9, backup.filename().string());
   CenterText(console, 11, "The files as they are now are kept as a backup of their own first");
-  CenterText(console, 14, "Press <Enter> to restore it");
-  CenterText(console, 15, "Press <Esc> to return to Main Menu");
-  return WaitForEnterOrEsc(console);
+  constexpr std::string_view kEnterLine = "Press <Enter> to restore it";
+  constexpr std::string_view kEscLine = "Press <Esc> to return to Main Menu";
+  CenterText(console, 14, kEnterLine);
+  CenterText(console, 15, kEscLine);
+  return WaitForEnterOrEsc(console, kEnterLine, kEscLine);
 }
 
 }  // namespace

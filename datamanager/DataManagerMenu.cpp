@@ -9,6 +9,17 @@ namespace clubdex {
 
 namespace {
 
+constexpr std::string_view kMenuKeys[] = {
+    "1 or C         the players as contacts for a phone (vCard)",
+    "2 or G         print the game-day sheet",
+    "3 or B         back the team up into a folder",
+    "4 or R         restore a backup",
+    "5 or S         spreadsheet files: export, import, restore",
+    "6 or P         the roster program (ClubdexM)",
+    "7 or M         the comments program (ClubdexC)",
+    "8, Q or Esc    quit",
+};
+
 void RunSpreadsheetMenu(DataManagerState& state) {
   RunSuiteSubmenu(state.console, SpreadsheetMenu(state), MenuHooks{.onDraw = [&state] { state.insertMode = true; }, .closeFiles = {}});
 }
@@ -20,6 +31,7 @@ MenuDefinition DataManagerMenu(DataManagerState& state) {
   menu.title = "T E A M   D A T A   M A N A G E R";
   menu.selectionLine = " Press a Selection (1 - 8 or <LETTER> of selection) ";
   menu.wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection";
+  menu.helpLines = kMenuKeys;
   menu.entries = {
       {8, "1 - <C>ontacts for a phone (vCard file)", "1C", MenuAction::RunFunction,
        [&state] { WriteContactsScreen(state); }, {}},

@@ -10,7 +10,7 @@
 namespace clubdex {
 
 DataManagerState::DataManagerState(Console& console, const ProgramOptions& options)
-    : ProgramState(console, options, RosterFileParams()) {}
+    : ProgramState(console, options, "ClubdexD", RosterFileParams()) {}
 
 void RunOnTheTeam(DataManagerState& state, const std::function<void()>& job) {
   state.records.Release();
@@ -35,7 +35,7 @@ ProgramIdentity DataManagerIdentity(std::span<const CommandLineMode> modes) {
 
 void RunDataManagerProgram(Console& console, const ProgramOptions& options) {
   DataManagerState state(console, options);
-  RunSuiteProgram(state, "ClubdexD", state.playerBuffer, DataManagerMenu(state));
+  RunSuiteProgram(state, state.playerBuffer, DataManagerMenu(state));
 }
 
 }  // namespace clubdex

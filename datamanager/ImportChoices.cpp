@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "HelpPanel.h"
 #include "KeyTexts.h"
 #include "ScreenRoutines.h"
 
@@ -56,6 +57,15 @@ void ShowChoices(Console& console, const Choices& choices) {
              choices.nearest ? "stored as the nearest, named" : "refused");
 }
 
+constexpr std::string_view kChoiceKeys[] = {
+    "<S>            the next separator",
+    "<E>            the next encoding",
+    "<U>            refuse unknown columns, or leave them out",
+    "<L>            refuse letters the IBM PC set lacks, or store the nearest",
+    "<Enter>        import, all or nothing",
+    "<Esc>          return without importing",
+};
+
 }  // namespace
 
 bool ChooseImportOptions(Console& console, std::string_view title, std::string_view file, CsvOptions& options) {
@@ -67,7 +77,7 @@ bool ChooseImportOptions(Console& console, std::string_view title, std::string_v
   Choices choices;
   for (;;) {
     ShowChoices(console, choices);
-    WaitKey(console);
+    WaitKeyWithHelp(console, kChoiceKeys);
     const std::string& key = console.LastKey();
     if (key == kEscKey) return false;
     if (key == kEnterKey) break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HelpPanel.h"
 #include "KeyTexts.h"
 #include "ScreenRoutines.h"
 #include "TextCoding.h"
@@ -14,6 +15,11 @@ constexpr int kFirstRow = 5, kLastRow = 18;
 constexpr int kRowsPerPage = kLastRow - kFirstRow + 1;
 constexpr std::size_t kRowWidth = 78;  // inside the frame, columns 2 to 79
 constexpr std::string_view kIndent = "  ";
+
+constexpr std::string_view kReportKeys[] = {
+    "<PgDn> <PgUp>  next / previous page",
+    "<Esc> <Enter>  return",
+};
 
 // The screen's code page for a line; a character it has no code for, nor a
 // nearest one, shows as "?".
@@ -66,7 +72,7 @@ void ShowReport(Console& console, std::string_view title, const std::vector<std:
   int page = 0;
   for (;;) {
     ShowPage(console, title, rows, page, pages);
-    WaitKey(console);
+    WaitKeyWithHelp(console, kReportKeys);
     const std::string& key = console.LastKey();
     if (key == kEscKey || key == kEnterKey) break;
     if (key == kPgDnKey) page = std::min(page + 1, pages - 1);

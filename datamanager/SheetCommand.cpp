@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "AppendRecords.h"
-#include "DataManagerFormats.h"
+#include "CommentExchange.h"
+#include "PlayerExchange.h"
 #include "Failure.h"
 #include "GameDaySheet.h"
 
@@ -11,7 +12,7 @@ namespace clubdex {
 
 int PrintSheet(const std::filesystem::path& directory, Printer& printer, const ClockReading& today, std::ostream& out,
                std::ostream& err, FileIo& io) {
-  const ExchangeFormat format = RosterFormatOfDataManager();
+  const ExchangeFormat format = PlayerExchangeFormat();
   try {
     // A folder whose roster has not been made yet prints a sheet of no one.
     std::optional<KeyedRecordFile> records;

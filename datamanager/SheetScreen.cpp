@@ -1,6 +1,7 @@
 #include "SheetScreen.h"
 
 #include "GameDaySheet.h"
+#include "Printout.h"
 #include "RecordListing.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
@@ -35,16 +36,18 @@ void PrintSheetScreen(DataManagerState& state) {
   ClearWorkArea(state.console);
   CenterText(state.console, 16, kStopHint);
   state.console.Present();
-  GameDaySheet sheet(state.printer, state.console.Backend().Now());
-  if (PrintEveryPlayer(state, sheet)) {
-    sheet.End();
-  } else {
-    CenterText(state.console, 16, "<Esc> pressed...Printing stopped");
-  }
-  CenterText(state.console, 23, "Press any key to continue...");
-  state.console.Present();
-  state.printer.FinishJob();
-  WaitKey(state.console);
+  const bool printerWorked = RunPrintout(state, [&state] {
+    GameDaySheet sheet(state.printer, state.console.Backend().Now());
+    if (PrintEveryPlayer(state, sheet)) {
+      sheet.End();
+    } else {
+      CenterText(state.console, 16, "<Esc> pressed...Printing stopped");
+    }
+    CenterText(state.console, 23, "Press any key to continue...");
+    state.console.Present();
+    state.printer.FinishJob();
+  });
+  if (printerWorked) WaitKey(state.console);
 }
 
 }  // namespace clubdex

@@ -1,6 +1,7 @@
 #include "SpreadsheetScreens.h"
 
-#include "DataManagerFormats.h"
+#include "CommentExchange.h"
+#include "PlayerExchange.h"
 #include "ExchangeCommands.h"
 #include "ImportChoices.h"
 #include "JobScreens.h"
@@ -33,7 +34,7 @@ void ImportScreen(DataManagerState& state, const ExchangeFormat& format, std::st
 
 void RestorePurgedFrom(DataManagerState& state, const std::filesystem::path& file) {
   RunJobAndReport(state, kTitle, [&](std::ostream& out, std::ostream& err) {
-    return RestoreDeleted(RosterFormatOfDataManager(), state.records.Directory(), file.string(), out, err,
+    return RestoreDeleted(PlayerExchangeFormat(), state.records.Directory(), file.string(), out, err,
                           state.records.Io());
   });
 }
@@ -44,6 +45,16 @@ void RestorePurgedFromChosenFile(DataManagerState& state) {
   if (file) RestorePurgedFrom(state, *file);
 }
 
+constexpr std::string_view kMenuKeys[] = {
+    "1 or E         export the roster as CSV",
+    "2 or X         export the comments as CSV",
+    "3 or I         import players from CSV",
+    "4 or M         import comments from CSV",
+    "5 or R         restore purged players from DELETED.DTA",
+    "6 or O         restore purged players from another file",
+    "7, B or Esc    back to the Main Menu",
+};
+
 }  // namespace
 
 MenuDefinition SpreadsheetMenu(DataManagerState& state) {
@@ -52,8 +63,9 @@ MenuDefinition SpreadsheetMenu(DataManagerState& state) {
   menu.selectionLine = " Press a Selection (1 - 7 or <LETTER> of selection) ";
   menu.escLine = " Press <Esc> to return to Main Menu ";
   menu.wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection";
-  const ExchangeFormat roster = RosterFormatOfDataManager();
-  const ExchangeFormat comments = CommentsFormatOfDataManager();
+  menu.helpLines = kMenuKeys;
+  const ExchangeFormat roster = PlayerExchangeFormat();
+  const ExchangeFormat comments = CommentExchangeFormat();
   menu.entries = {
       {8, "1 - <E>xport the roster to a spreadsheet file", "1E", MenuAction::RunFunction,
        [&state, roster] { ExportScreen(state, roster, "Every player, in name order, as CSV"); }, {}},

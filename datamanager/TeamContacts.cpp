@@ -1,6 +1,7 @@
 #include "TeamContacts.h"
 
-#include "DataManagerFormats.h"
+#include "CommentExchange.h"
+#include "PlayerExchange.h"
 #include "ExchangeCommands.h"
 #include "PlayerContact.h"
 
@@ -10,7 +11,7 @@ int WriteContacts(const std::filesystem::path& directory, std::string_view targe
                   FileIo& io) {
   cards = 0;
   return ExportThrough(
-      RosterFormatOfDataManager(), directory, target,
+      PlayerExchangeFormat(), directory, target,
       [&](KeyedRecordFile* records, const std::function<void(std::string_view)>& sink) {
         if (!records) return;
         PlayerBuffer record;

@@ -282,7 +282,7 @@ bool HoldDataFileForReading(KeyedRecordFile& records, const ExchangeFormat& form
 }
 
 void SayInUse(const ExchangeFormat& format, std::ostream& err) {
-  err << format.program << ": " << format.file.fileName << " is in use by another program\n";
+  err << format.file.fileName << " is in use by another program\n";
 }
 
 void SayFailure(const Failure& failure, std::string_view fallbackSubject, std::ostream& err) {

@@ -28,10 +28,6 @@ struct ExchangeFormat {
   RecordFileParams file;
   std::vector<ExchangeColumn> columns;
   std::string recordsWord;
-  // The command's own name, which begins the line saying that a program
-  // holds the data file: as a usage line does, it tells which command of a
-  // script was turned away.
-  std::string program;
   // Where a record already is, as an import's summary says it: "on the
   // roster".
   std::string whereKept;

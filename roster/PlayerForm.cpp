@@ -4,6 +4,7 @@
 
 #include "AppendAndResort.h"
 #include "FieldEditor.h"
+#include "HelpPanel.h"
 #include "KeyTexts.h"
 #include "NameTaken.h"
 #include "ScreenRoutines.h"
@@ -31,6 +32,28 @@ int NextField(int field, int exitKey, FormMode mode) {
       return field == kPhysicalRestrictions ? kEndOfForm : field + 1;
   }
 }
+
+// The form's keys between fields, for the help panel.
+constexpr std::string_view kFormKeys[] = {
+    "<Enter> <\x19>    next field (the last one ends the form)",
+    "<\x18>            previous field",
+    "<PgUp> <PgDn>  first / last field",
+    "<Esc>          undo the changes to this field",
+};
+
+// The keys of the question at the end of the form.
+constexpr std::string_view kConfirmKeys[] = {
+    "<N>            do not store this player",
+    "<Esc>          back to the name, everything typed kept",
+    "Any other key  store the player",
+};
+
+// The keys of the question at the end of an edit.
+constexpr std::string_view kEditEndKeys[] = {
+    "<S>            save the record as shown",
+    "<Esc>          quit without saving the edits",
+    "Any other key  go on editing",
+};
 
 class PlayerForm {
  public:
@@ -117,7 +140,8 @@ class PlayerForm {
 
   int Edit(PlayerField field, std::string& text) {
     console_.LocateCursor(kPlayerFields[field].row, kFieldColumn);
-    return EditField(console_, state_.insertMode, text, kPlayerFields[field].width);
+    return EditField(console_, state_.insertMode, text, kPlayerFields[field].width,
+                     FieldStart::kFirstKeyReplaces, kFormKeys);
   }
 
   bool EditName(int& exitKey) {
@@ -198,7 +222,7 @@ class PlayerForm {
       SetDeleteMark(record_, ' ');
       ClearRows(console_, 21, 23, 1, 80);
       CenterText(console_, 23, "Is this correct and ready to put in file?  (Y/N)");
-      WaitKey(console_);
+      WaitKeyWithHelp(console_, kConfirmKeys);
       if (console_.LastKey() == "N") return false;
       if (console_.LastKey() != kEscKey) return true;
       ShowEditKeysHelp(console_);
@@ -213,7 +237,7 @@ class PlayerForm {
     CenterText(console_, 21, "Press <S> to save this record as shown");
     CenterText(console_, 22, "Press <Esc> to quit without saving edits");
     CenterText(console_, 23, "Press any other key to continue editing");
-    WaitKey(console_);
+    WaitKeyWithHelp(console_, kEditEndKeys);
     ClearRows(console_, 21, 23, 1, 80);
     if (console_.LastKey() == kEscKey) return EditEnd::Quit;
     if (console_.LastKey() == "S") return EditEnd::Save;

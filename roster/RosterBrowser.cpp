@@ -21,6 +21,13 @@ constexpr std::array<FieldSpan, kPlayerFieldCount> kFindFields = [] {
   return fields;
 }();
 
+// The roster's own keys on a shown player, for the help panel.
+constexpr std::string_view kOwnKeys[] = {
+    "<E>            edit the record (S saves, Esc cancels)",
+    "<P>            print the record",
+    "<M> <U>        mark / unmark the record for deletion",
+};
+
 constexpr RecordBrowser::Texts kTexts{
     .title = "    V I E W   T E A M   R O S T E R S   ",
     .enterLine = "Press <Enter> to view a record",
@@ -28,6 +35,7 @@ constexpr RecordBrowser::Texts kTexts{
     .wrongKeyMessage = "Press <E>, <P>, <M>, <U>, <F>, <PgUp>, <PgDn>, or <Esc>",
     .numberColumn = 7,
     .notFound = " is not on the roster - the nearest name is shown",
+    .ownKeys = kOwnKeys,
 };
 
 class RosterBrowser : public RecordBrowser {
@@ -60,8 +68,7 @@ class RosterBrowser : public RecordBrowser {
 
   bool ActOnKey(const std::string& key, int& position) override {
     if (key == "P") {
-      PrintShownRecord(console_, state_.printer, position,
-                       [this] { PrintPlayerLines(state_.printer, record_); });
+      PrintShownRecord(state_, position, [this] { PrintPlayerLines(state_.printer, record_); });
     } else if (key == "M" || key == "U") {
       SetDeleteMark(position, key == "M" ? '*' : ' ');
     } else if (key == "E") {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PlayerPrinting.h"
+#include "Printout.h"
 #include "RecordListing.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
@@ -48,10 +49,8 @@ bool PrintAllPlayers(RosterState& state) {
   return PrintEveryRecord(state.console, state.records, state.playerBuffer, listing);
 }
 
-}  // namespace
-
-void PrintRosterList(RosterState& state) {
-  if (!ConfirmListing(state.console)) return;
+// The heading, every player and the end, with the progress on the screen.
+void PrintListing(RosterState& state) {
   ClearWorkArea(state.console);
   BlankPlayerRecord(state.playerBuffer);
   // The printer may hold the heading already (a FIFO nobody reads yet): the
@@ -65,6 +64,13 @@ void PrintRosterList(RosterState& state) {
   state.console.Present();
   state.printer.FinishJob();
   WaitKey(state.console);
+}
+
+}  // namespace
+
+void PrintRosterList(RosterState& state) {
+  if (!ConfirmListing(state.console)) return;
+  RunPrintout(state, [&state] { PrintListing(state); });
 }
 
 }  // namespace clubdex

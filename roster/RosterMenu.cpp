@@ -8,6 +8,22 @@
 
 namespace clubdex {
 
+namespace {
+
+// The menu's keys, for its help panel; letters in either case.
+constexpr std::string_view kMenuKeys[] = {
+    "1 or A         add players to your team",
+    "2 or V         view, edit, print, mark or unmark a record",
+    "3 or P         print a list of all players",
+    "4 or D         delete the marked records",
+    "5 or T         the team data manager (ClubdexD)",
+    "6 or G         the statistics program (StatisticsModule)",
+    "7 or C         the comments program (ClubdexC)",
+    "8, Q or Esc    quit",
+};
+
+}  // namespace
+
 MenuDefinition RosterMenu(RosterState& state) {
   return MenuDefinition{
       .title = "  C L U B D E X   M E N U  ",
@@ -32,6 +48,7 @@ MenuDefinition RosterMenu(RosterState& state) {
           },
       .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
       .versionLine = "Clubdex roster version " CLUBDEX_SHORT_VERSION,
+      .helpLines = kMenuKeys,
   };
 }
 

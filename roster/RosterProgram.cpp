@@ -22,7 +22,7 @@ RecordFileParams RosterFileParams() {
 }
 
 RosterState::RosterState(Console& console, const ProgramOptions& options)
-    : ProgramState(console, options, RosterFileParams()) {}
+    : ProgramState(console, options, "ClubdexM", RosterFileParams()) {}
 
 ProgramIdentity RosterIdentity(std::span<const CommandLineMode> modes) {
   return {"ClubdexM", "Clubdex roster: keeps the records of a sports team's players.", CLUBDEX_VERSION,
@@ -31,7 +31,7 @@ ProgramIdentity RosterIdentity(std::span<const CommandLineMode> modes) {
 
 void RunRosterProgram(Console& console, const ProgramOptions& options) {
   RosterState state(console, options);
-  RunSuiteProgram(state, "ClubdexM", state.playerBuffer, RosterMenu(state));
+  RunSuiteProgram(state, state.playerBuffer, RosterMenu(state));
 }
 
 }  // namespace clubdex

@@ -37,9 +37,11 @@ bool ConfirmPurge(Console& console, const std::string& dataFileName) {
   CenterText(console, 12, "all records marked for deletion.  The records ");
   CenterText(console, 13, "marked for deletion are added to a sequential ");
   CenterText(console, 14, "file named DELETED.DTA                        ");
-  CenterText(console, 16, "Press <Enter> to delete " + dataFileName);
-  CenterText(console, 17, "Press <Esc> to return to Main Menu  ");
-  return WaitForEnterOrEsc(console);
+  const std::string enterLine = "Press <Enter> to delete " + dataFileName;
+  const std::string_view escLine = "Press <Esc> to return to Main Menu  ";
+  CenterText(console, 16, enterLine);
+  CenterText(console, 17, escLine);
+  return WaitForEnterOrEsc(console, enterLine, escLine);
 }
 
 void ShowExportCount(Console& console, int count) {

@@ -10,12 +10,24 @@ namespace {
 
 constexpr std::string_view kTitle = "T E A M   S T A T I S T I C S";
 
+constexpr std::string_view kMenuKeys[] = {
+    "1 or A         the players counted and grouped by age",
+    "2 or P         the positions and who can play them",
+    "3 or E         physical exam due or missing",
+    "4 or N         players with no emergency contact",
+    "5 or R         restrictions on physical activity",
+    "6 or C         latest comments, players without any",
+    "7 or D         the roster program (ClubdexM)",
+    "8 or M         the comments program (ClubdexC)",
+    "9, Q or Esc    quit",
+};
+
 MenuEntry SectionEntry(StatisticsState& state, int row, std::string_view text, std::string_view keys,
                        StatisticsItem item) {
   return {row, text, keys, MenuAction::RunFunction,
           [&state, item] {
             const StatisticsSection& section = StatisticFor(state, item);
-            PageLines(state.console, state.printer,
+            PageLines(state,
                       {.title = kTitle, .heading = section.heading, .lines = section.lines, .whenEmpty = "No players"});
           },
           {}};
@@ -43,6 +55,7 @@ MenuDefinition StatisticsMenu(StatisticsState& state) {
           },
       .wrongKeyMessage = "Press 1 - 9  or <LETTER> of selection",
       .versionLine = "Clubdex team statistics version " CLUBDEX_SHORT_VERSION,
+      .helpLines = kMenuKeys,
   };
 }
 

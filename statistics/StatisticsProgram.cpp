@@ -35,7 +35,7 @@ void ReadTheTeam(StatisticsState& state) {
 }  // namespace
 
 StatisticsState::StatisticsState(Console& console, const ProgramOptions& options)
-    : ProgramBasics(console, options),
+    : ProgramBasics(console, options, kProgramName),
       files(options.dataDirectory, options.fileIo != nullptr ? *options.fileIo : FileIo::System()) {}
 
 const StatisticsSection& StatisticFor(StatisticsState& state, StatisticsItem item) {
@@ -57,7 +57,7 @@ void RunStatisticsProgram(Console& console, const ProgramOptions& options) {
       .open = [&state] { ReadTheTeam(state); },
       .close = [&state] { state.files.Release(); },
   };
-  RunSuiteShell(state, kProgramName, files, StatisticsMenu(state));
+  RunSuiteShell(state, files, StatisticsMenu(state));
 }
 
 }  // namespace clubdex

@@ -15,8 +15,6 @@ namespace clubdex {
 
 namespace {
 
-constexpr std::string_view kLinePrefix = "ClubdexS: ";
-
 // A data file held and opened as an export holds and opens it: the file, or
 // none when it is missing; or why it may not be read now.
 struct HeldFile {
@@ -53,7 +51,7 @@ int ReportStatistics(const std::filesystem::path& directory, const CalendarDate&
     const HeldFile comments = roster.refusal ? HeldFile{} : HeldToRead(files.comments);
     for (const HeldFile* held : {&roster, &comments}) {
       if (held->refusal) {
-        err << kLinePrefix << *held->refusal << '\n';
+        err << *held->refusal << '\n';
         return 1;
       }
     }
@@ -61,12 +59,11 @@ int ReportStatistics(const std::filesystem::path& directory, const CalendarDate&
     files.Release();
     WriteReport(TeamStatistics(team, today), out);
   } catch (const Failure& failure) {
-    err << kLinePrefix;
     SayFailure(failure, directory.string(), err);
     return 1;
   }
   if (!out.flush()) {
-    err << kLinePrefix << "standard output: " << FailureMessage(FailureCode::DiskFull) << '\n';
+    err << "standard output: " << FailureMessage(FailureCode::DiskFull) << '\n';
     return 1;
   }
   return 0;

@@ -59,6 +59,12 @@ class Console {
   const std::string& LastKey() const { return lastKey_; }
 
   const ScreenModel& Screen() const { return screen_; }
+  // The screen as it is, to be put back whole after something drawn over it.
+  ScreenModel SaveScreen() const { return screen_; }
+  void RestoreScreen(const ScreenModel& saved) { screen_.RestoreFrom(saved); }
+  // The cursor and colours, to be put back after a write elsewhere.
+  ScreenModel::SavedCursor SaveCursor() const { return screen_.SaveCursor(); }
+  void RestoreCursor(const ScreenModel::SavedCursor& saved) { screen_.RestoreCursor(saved); }
   Terminal& Backend() { return terminal_; }
 
   // Brings the terminal up to date with the model now.

@@ -80,6 +80,24 @@ void ScreenModel::ScrollTextWindow() {
   std::fill(windowEnd - kScreenColumns, windowEnd, Cell{' ', foreground_, background_});
 }
 
+ScreenModel::SavedCursor ScreenModel::SaveCursor() const {
+  return {cursor_, pastEnd_, foreground_, background_};
+}
+
+void ScreenModel::RestoreCursor(const SavedCursor& saved) {
+  cursor_ = saved.cursor;
+  pastEnd_ = saved.pastEnd;
+  foreground_ = saved.foreground;
+  background_ = saved.background;
+  ++version_;
+}
+
+void ScreenModel::RestoreFrom(const ScreenModel& saved) {
+  const std::uint64_t version = version_;
+  *this = saved;
+  version_ = version + 1;
+}
+
 int ScreenModel::NextRow() const {
   if (!pastEnd_) return cursor_.row;
   return std::min(cursor_.row + 1, kTextWindowRows);

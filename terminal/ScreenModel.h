@@ -52,6 +52,21 @@ class ScreenModel {
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
 
+  // What a terminal's save-cursor keeps: the cursor, the deferred-wrap flag
+  // and the colours, to be put back after a write elsewhere.
+  struct SavedCursor {
+    CursorState cursor;
+    bool pastEnd;
+    std::uint8_t foreground;
+    std::uint8_t background;
+  };
+  SavedCursor SaveCursor() const;
+  void RestoreCursor(const SavedCursor& saved);
+
+  // Takes every cell, the cursor and the colours of an earlier copy of the
+  // screen; the version still rises, so that backends draw it.
+  void RestoreFrom(const ScreenModel& saved);
+
   // Text of one row as code page 437 bytes, all 80 columns.
   std::string RowText(int row) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ namespace {
 const std::string kEnter(kEnterKey);
 const std::string kEsc(kEscKey);
 const std::string kUp(kUpKey), kDown(kDownKey), kPgUp(kPgUpKey), kPgDn(kPgDnKey);
+const std::string kF1(kF1Key);
+
+// Rows 21 to 23 while the entry's fields are typed: its keys, centred.
+const std::vector<std::string> kEntryKeyRows = {
+    std::string(5, ' ') + "<\x18> Line above   <\x19> Line below   <PgUp> First line   <PgDn> Last line",
+    " <Enter> Next line, or finish on the last one   <Esc> Leave the line as it was",
+    std::string(31, ' ') + "<F1> All the keys",
+};
 
 // The whole program headless in a temporary folder, from the welcome screen
 // through the menu to the form's start screen and into a new entry.
@@ -101,6 +110,81 @@ TEST_F(CommentFormTest, EntryScreenLayoutUpToTheConfirmation) {
             std::string(15, ' ') + "Is this correct and ready to put into file? (Y/N)");
 }
 
+// The entry's keys stand below the frame while its fields are typed: from
+// the name on, again once a message is answered, and in an edit from its
+// date; the entry's own rows stay where they were.
+TEST_F(CommentFormTest, EntryShowsItsKeysBelowTheFrameWhileItsFieldsAreTyped) {
+  std::map<int, std::string> full;
+  for (int line = 1; line <= 13; ++line) full[line] = "Game " + std::to_string(line);
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::vector<std::string> keys;  // from the menu
+    int cursorRow;
+  };
+  const Case cases[] = {
+      {"at the name", "", {"1", kEnter, "1/2/91\r"}, 5},
+      {"on line 5", "", {"1", kEnter, "1/2/91\r", "smith\r", "a\r", "b\r", "c\r", "d\r"}, 11},
+      {"after the full record's message", Comment("SMITH", "1/1/91", full),
+       {"1", kEnter, "1/2/91\r", "smith\r", "", "x"}, 19},
+      {"in an edit, at its date", Comment("SMITH", "1/1/91", "Fast"), {"2", kEnter, "1\r", "e"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    testing::WriteFileBytes(caseDir / "ClubdexC.Dat", c.stored);
+    options.dataDirectory = caseDir.Path();
+    HeadlessTerminal run;
+    run.TypeKeys(" ");
+    for (const std::string& key : c.keys) {
+      if (key.empty()) {
+        run.AdvanceClock(1);  // the message is read
+      } else if (key.size() > 1 && key.front() != '\0') {
+        run.TypeText(key);
+      } else {
+        run.TypeKeys(key);
+      }
+    }
+    RunProgram(run);
+    const ScreenModel& s = run.Presented();
+    for (int row = 21; row <= 23; ++row) EXPECT_EQ(TrimmedRow(s, row), kEntryKeyRows[row - 21]) << "row " << row;
+    EXPECT_EQ(RowSpan(s, 4, 19, 61), "Editing of text while entering is permitted");
+    EXPECT_EQ(RowSpan(s, 5, 2, 14), "Enter Date:? ");
+    EXPECT_EQ(RowSpan(s, 5, 25, 36), "Player Name:");
+    EXPECT_EQ(TrimmedRow(s, 6), "\xBA " + std::string(76, '-') + " \xBA");
+    EXPECT_EQ(s.Cursor().row, c.cursorRow);
+  }
+}
+
+// F1 in a field of the entry lays its keys over the screen until a key, which
+// brings the entry back as it was; ? is typed into the line.
+TEST_F(CommentFormTest, F1ShowsTheEntrysKeysAndQuestionMarkIsText) {
+  const std::vector<std::string> keys = {
+      "<Enter> <\x19>    next line (line 13 ends the entry)",
+      "<\x18>            line above; an edit goes on to the date, name",
+      "<PgUp> <PgDn>  first / last line", "<Esc>          leave the line as it was and go on",
+      "<Ins>          insert or overwrite (also Ctrl+V)", "A character typed first replaces the text"};
+  auto run = [&](const std::vector<std::string>& more) {
+    auto entry = std::make_unique<HeadlessTerminal>();
+    StartEntry(*entry);
+    TypeLine(*entry, "1/2/91");
+    TypeLine(*entry, "smith");
+    entry->TypeText("Good arm");
+    for (const std::string& key : more) entry->TypeKeys(key);
+    RunProgram(*entry);
+    return entry;
+  };
+  const auto before = run({});
+  const auto panel = run({kF1});
+  EXPECT_EQ(MissingLines(panel->Presented(), keys), std::vector<std::string>{});
+  const auto after = run({kF1, "q"});
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(after->Presented().RowText(row), before->Presented().RowText(row)) << "row " << row;
+  }
+  EXPECT_EQ(after->Presented().Cursor(), before->Presented().Cursor());
+  EXPECT_EQ(RowSpan(run({"?"})->Presented(), 7, 5, 13), "Good arm?");
+}
+
 TEST_F(CommentFormTest, DateIsReadAsOneItemAndStoredInNineCharacters) {
   struct Case {
     std::vector<std::string> lines;  // typed at the date prompt
@@ -162,7 +246,8 @@ TEST_F(CommentFormTest, SixRefusedDatesLeaveTheScreenInPlace) {
   }
   EXPECT_EQ(RowSpan(last, 5, 1, 20), "\xBA" "Enter Date:? 1/2/91");
   EXPECT_EQ(TrimmedRow(last, 6), "\xBA " + std::string(76, '-') + " \xBA");
-  EXPECT_EQ(TrimmedRow(last, 22), "");  // the message goes with the accepted answer
+  // The message goes with the accepted answer; the entry's keys take the row.
+  EXPECT_EQ(TrimmedRow(last, 22), kEntryKeyRows[1]);
 }
 
 // The date takes the nine characters it is stored in: a tenth sounds the
@@ -272,7 +357,7 @@ TEST_F(CommentFormTest, EmptyNameIsRefusedAndTheStoredNameOpensItsRecord) {
     RunProgram(run);
     const std::string row22 = TrimmedRow(run.Presented(), 22);
     if (c.message.empty()) {
-      EXPECT_EQ(row22, "");
+      EXPECT_EQ(row22, kEntryKeyRows[1]);
       EXPECT_EQ(RowSpan(run.Presented(), 7, 5, 8), "Fast");
     } else {
       EXPECT_NE(row22.find(c.message), std::string::npos) << row22;
@@ -442,7 +527,7 @@ TEST_F(CommentFormTest, ReopenedRecordIsTypedIntoAfterItsLastWrittenLine) {
     RunProgram(opened);
     EXPECT_NE(TrimmedRow(opened.Presented(), 22).find(c.message), std::string::npos);
     if (c.message.empty()) {
-      EXPECT_EQ(TrimmedRow(opened.Presented(), 22), "");
+      EXPECT_EQ(TrimmedRow(opened.Presented(), 22), kEntryKeyRows[1]);
     }
 
     HeadlessTerminal run;
@@ -504,7 +589,7 @@ TEST_F(CommentFormTest, EscAtTheQuestionGoesBackToTheEntryWithEverythingTyped) {
     EXPECT_NE(s.RowText(5).find(UpperCaseLetters(c.name)), std::string::npos);
     for (const auto& [line, text] : c.lines) EXPECT_EQ(RowSpan(s, 6 + line, 5, 4 + static_cast<int>(text.size())), text);
     EXPECT_EQ(RowSpan(s, 19, 5, 74), std::string(70, ' '));  // the closing line taken away
-    EXPECT_EQ(TrimmedRow(s, 23), "");
+    EXPECT_EQ(TrimmedRow(s, 23), kEntryKeyRows[2]);  // the question gone, the keys back
 
     // Asked again at the end, Y stores the entry as typed.
     HeadlessTerminal again;

@@ -299,7 +299,7 @@ TEST_F(ExchangeTest, CommandsRefuseWhileAProgramHoldsTheFile) {
   for (auto command : {ExportCsv, ImportCsv, RestoreDeleted}) {
     Outcome outcome = Run(command, players, dir.Path(), dir / "in.csv");
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "ClubdexM: ClubdexM.Dat is in use by another program\n");
+    EXPECT_EQ(outcome.err, "ClubdexM.Dat is in use by another program\n");
   }
   EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), before);
   EXPECT_EQ(ReadFileBytes(dir / "in.csv"), "PlayerName\r\nBAKER\r\n");

@@ -109,12 +109,14 @@ TEST_F(FieldEditorTest, EditsAsTheKeysSay) {
        .text = "XSMITH",
        .bells = 1,
        .cursorOffset = 1},
-      {.name = "F1 first beeps, cursor after the text",
-       .keys = {kF1},
-       .text = "SMITH",
-       .bells = 1,
-       .cursorOffset = 5},
-      {.name = "F1 later beeps and stays", .keys = {kHome, kF1}, .text = "SMITH", .bells = 1},
+      {.name = "F1 first shows the keys; a character then still replaces the text",
+       .keys = {kF1, "q", "J"},
+       .text = "J",
+       .cursorOffset = 1},
+      {.name = "F1 later shows the keys and changes nothing", .keys = {kHome, kRight, kF1, "q"},
+       .text = "SMITH", .cursorOffset = 1},
+      {.name = "? is a character like any other", .keys = {kEnd, "?"}, .text = "SMITH?",
+       .cursorOffset = 6},
       {.name = "other control code beeps", .keys = {kEnd, "\x01"}, .text = "SMITH", .bells = 1,
        .cursorOffset = 5},
       {.name = "Backspace and Ctrl+Backspace remove before the cursor",
@@ -325,15 +327,30 @@ TEST_F(FieldEditorTest, WideFieldLetsTheCursorReachColumn75) {
   ExpectColours(console.Screen(), kRow, 75, 80, 7, 0);
 }
 
-TEST_F(FieldEditorTest, LeavesTheClockAlone) {
-  // Unlike the menus' key wait, editing does not redraw the banner's time.
+// The banner's time runs on while a field waits for a key, as it does at a
+// menu; the cursor, the field and the colours stay as the editor has them.
+TEST_F(FieldEditorTest, KeepsTheClockRunningWhileAFieldWaits) {
   bool insertMode = true;
   std::string text = "SMITH";
   terminal.AdvanceClock(3.0);
   terminal.TypeKeys(kEnter);
   console.LocateCursor(kRow, kColumn);
   EXPECT_EQ(EditField(console, insertMode, text, 25), kExitDone);
-  EXPECT_EQ(testing::TrimmedRow(console.Screen(), 2), "");
+  std::vector<std::string> times;
+  for (const ScreenModel& shown : terminal.PresentedHistory()) {
+    const std::string time = RowSpan(shown, 2, 68, 75);
+    if (time == std::string(8, ' ')) continue;
+    SCOPED_TRACE(time);
+    if (times.empty() || times.back() != time) times.push_back(time);
+    EXPECT_EQ(RowSpan(shown, 2, 6, 13), "12/12/26");
+    ExpectColours(shown, 2, 68, 75, 7, 0);
+    EXPECT_EQ(shown.Cursor().row, kRow);
+    EXPECT_EQ(shown.Cursor().column, kColumn);
+    EXPECT_TRUE(shown.Cursor().visible);
+    EXPECT_EQ(RowSpan(shown, kRow, kColumn, kColumn + 4), "SMITH");
+    ExpectColours(shown, kRow, kColumn, kColumn + 24, 0, 7);
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02", "10:00:03"}));
 }
 
 // Each key at the column where the user reads it, blanks between; the help

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -331,6 +332,60 @@ TEST_F(PlayerFormTest, EscAtTheQuestionGoesBackToTheFormWithEverythingTyped) {
   std::vector<std::string> smith = kSmith;
   smith[0] = "SMITH";
   EXPECT_EQ(testing::ReadFileBytes(againDir / "ClubdexM.Dat"), stored + RecordBytes(smith));
+}
+
+// F1 in a field and at the form's questions shows their keys and changes
+// nothing: the screen comes back as it was, the field goes on, nothing is
+// stored. In a field ? is typed like any other character.
+TEST_F(PlayerFormTest, HelpKeyInAFieldOrAtAQuestionShowsItsKeysAndChangesNothing) {
+  const std::vector<std::string> formKeys = {
+      "<Enter> <\x19>    next field (the last one ends the form)", "<\x18>            previous field",
+      "<PgUp> <PgDn>  first / last field", "<Esc>          undo the changes to this field",
+      "<Home> <End>   start / end of the text", "<Backspace>    delete before the cursor",
+      "A character typed first replaces the text"};
+  const std::vector<std::string> questionKeys = {"<N>            do not store this player",
+                                                 "<Esc>          back to the name, everything typed kept",
+                                                 "Any other key  store the player"};
+  const std::string end(kEndKey);
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // once the name is typed
+    std::string helpKey;
+    std::vector<std::string> helpLines;  // none: no panel
+  };
+  const Case cases[] = {
+      {"F1 in the name", {}, std::string(kF1Key), formKeys},
+      {"? in the street is typed", {kEnter, end}, "?", {}},
+      {"F1 at the question", {std::string(kPgDnKey), kEnter}, std::string(kF1Key), questionKeys},
+      {"? at the question", {std::string(kPgDnKey), kEnter}, "?", questionKeys},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir caseDir;
+    auto run = [&](const std::vector<std::string>& more) {
+      auto terminal = std::make_unique<HeadlessTerminal>();
+      StartAddForm(*terminal);
+      terminal->TypeKeys(kEnter);
+      terminal->TypeText("adams");
+      for (const std::string& key : c.keys) terminal->TypeKeys(key);
+      for (const std::string& key : more) terminal->TypeKeys(key);
+      RunProgramIn(caseDir, *terminal);
+      return terminal;
+    };
+    const auto before = run({});
+    const auto panel = run({c.helpKey});
+    const auto after = run({c.helpKey, "q"});
+    EXPECT_EQ(testing::ReadFileBytes(caseDir / "ClubdexM.Dat"), "");
+    if (c.helpLines.empty()) {
+      EXPECT_EQ(RowSpan(panel->Presented(), kPlayerFields[kStreetAdd].row, 38, 39), "? ");
+      continue;
+    }
+    EXPECT_EQ(testing::MissingLines(panel->Presented(), c.helpLines), std::vector<std::string>{});
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(after->Presented().RowText(row), before->Presented().RowText(row)) << "row " << row;
+    }
+    EXPECT_EQ(after->Presented().Cursor(), before->Presented().Cursor());
+  }
 }
 
 // After N a field skipped with PgDn keeps the text it was shown with.

@@ -178,6 +178,20 @@ TEST_F(SystemPrinterPortTest, CommandReceivesEachJobOnItsInput) {
   EXPECT_EQ(ReadFileBytes(out), bytes + "2\r\n");
 }
 
+// Every blocked-printer test ends with Esc; this job is four pipes long, no
+// key is pressed, and it must go out as the command reads it and end by
+// itself.
+TEST_F(SystemPrinterPortTest, JobLargerThanAPipeFinishesWithoutAKey) {
+  TempDir dir;
+  const std::filesystem::path out = dir / "out";
+  SystemPrinterPort port(terminal, PrinterDestination{"|cat > '" + out.string() + "'"});
+  std::string job(256 * 1024, ' ');
+  for (std::size_t at = 0; at < job.size(); ++at) job[at] = static_cast<char>(at % 251);
+  port.Send(job);
+  port.FinishJob();
+  EXPECT_EQ(ReadFileBytes(out), job);
+}
+
 TEST_F(SystemPrinterPortTest, FailedCommandIsDeviceFaultAtJobEnd) {
   for (const char* command : {"|cat >/dev/null; exit 3", "|cat >/dev/null; kill -9 $$"}) {
     SCOPED_TRACE(command);

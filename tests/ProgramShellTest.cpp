@@ -11,6 +11,7 @@
 #include "DataManagerProgram.h"
 #include "HeadlessTerminal.h"
 #include "KeyTexts.h"
+#include "PrinterPorts.h"
 #include "RosterProgram.h"
 #include "StatisticsProgram.h"
 #include "TestSupport.h"
@@ -18,7 +19,9 @@
 namespace clubdex {
 namespace {
 
+using testing::AnyScreenShows;
 using testing::MakeRecord;
+using testing::MissingLines;
 using testing::RowSpan;
 using testing::TempDir;
 using testing::TrimmedRow;
@@ -42,6 +45,11 @@ struct ShellCase {
   std::vector<std::string> menuItems;     // from row 8, column 20
   std::string listingKey;
   std::string listingLine;  // row 4 of the listing's first screen
+  std::vector<std::string> listingKeys;  // its help panel
+  std::vector<std::string> printFrom;    // the keys to the screen a printout starts from
+  std::vector<std::string> printKeys;    // and those that start it there
+  std::vector<std::string> menuKeys;     // the menu's help panel
+  std::vector<std::string> browserKeys;  // the help panel over a shown record, if any
   std::vector<HandOverCase> handOvers;
   std::vector<std::string> wrongKeys;
   std::string wrongKeyMessage;  // row 22, from column 22
@@ -68,9 +76,24 @@ const ShellCase kRoster{
                   "7 - <C>hain to Comments module.", "8 - <Q>uit to operating system."},
     .listingKey = "3",
     .listingLine = "Press <Enter> to print a list of all Records",
+    .listingKeys = {"Press <Enter> to print a list of all Records", "Press <Esc> to return to Main Menu"},
+    .printFrom = {" "},
+    .printKeys = {"3", std::string(kEnterKey)},
+    .menuKeys = {"1 or A         add players to your team",
+                 "2 or V         view, edit, print, mark or unmark a record",
+                 "3 or P         print a list of all players", "4 or D         delete the marked records",
+                 "5 or T         the team data manager (ClubdexD)",
+                 "6 or G         the statistics program (StatisticsModule)",
+                 "7 or C         the comments program (ClubdexC)", "8, Q or Esc    quit"},
+    .browserKeys = {"<E>            edit the record (S saves, Esc cancels)",
+                    "<P>            print the record",
+                    "<M> <U>        mark / unmark the record for deletion",
+                    "<PgDn> <PgUp>  next / previous record in name order",
+                    "<F>            find the next record that holds a text",
+                    "<Esc>          back to the Main Menu"},
     .handOvers = {{"c", "ClubdexC"}, {"7", "ClubdexC"}, {"t", "ClubdexD"}, {"5", "ClubdexD"},
                   {"G", "StatisticsModule"}, {"6", "StatisticsModule"}},
-    .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"9", "x", std::string(kPgDnKey), std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
     .quitKeys = {"q", "8", "\x1b"},
     .module = "CLUBDEXM",
@@ -96,10 +119,24 @@ const ShellCase kComments{
                   "6 - <G>o to Team Statistics Module", "7 - <Q>uit and return to Operating System "},
     .listingKey = "3",
     .listingLine = "Press <ENTER> to print a list of all manager comments",
+    .listingKeys = {"Press <ENTER> to print a list of all manager comments",
+                    "Press <ESC> to return to main menu"},
+    .printFrom = {" "},
+    .printKeys = {"3", std::string(kEnterKey)},
+    .menuKeys = {"1 or M         make or add to the comments on a player",
+                 "2 or D         display, edit, find or print the comments",
+                 "3 or L         print the comments on all players",
+                 "4 or R         return to the roster program (ClubdexM)",
+                 "5 or C         the team data manager (ClubdexD)",
+                 "6 or G         the statistics program (ClubdexS)", "7, Q or Esc    quit"},
+    .browserKeys = {"<E>            edit the record, from its date", "<P>            print the record",
+                    "<PgDn> <PgUp>  next / previous record in name order",
+                    "<F>            find the next record that holds a text",
+                    "<Esc>          back to the Main Menu"},
     .handOvers = {{"4", "ClubdexM"}, {"r", "ClubdexM"}, {"5", "ClubdexD"}, {"c", "ClubdexD"},
                   {"6", "ClubdexS"}, {"g", "ClubdexS"}},
     // 8 is no item here: the message names the menu's own seven.
-    .wrongKeys = {"8", "9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"8", "9", "x", std::string(kPgDnKey), std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 7  or <LETTER> of selection",
     .quitKeys = {"q", "7", "\x1b"},
     .module = "CLUBDEXC",
@@ -125,8 +162,18 @@ const ShellCase kStatistics{
                   "9 - <Q>uit to operating system"},
     .listingKey = "1",
     .listingLine = "Players by age",
+    .listingKeys = {"<P>            print every page", "<PgDn> <PgUp>  next / previous page",
+                    "<Esc>          back to the Main Menu"},
+    .printFrom = {" ", "1"},
+    .printKeys = {"p"},
+    .menuKeys = {"1 or A         the players counted and grouped by age",
+                 "2 or P         the positions and who can play them", "3 or E         physical exam due or missing",
+                 "4 or N         players with no emergency contact", "5 or R         restrictions on physical activity",
+                 "6 or C         latest comments, players without any", "7 or D         the roster program (ClubdexM)",
+                 "8 or M         the comments program (ClubdexC)", "9, Q or Esc    quit"},
+    .browserKeys = {},
     .handOvers = {{"7", "ClubdexM"}, {"d", "ClubdexM"}, {"8", "ClubdexC"}, {"M", "ClubdexC"}},
-    .wrongKeys = {"0", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"0", "x", "!", std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 9  or <LETTER> of selection",
     .quitKeys = {"q", "9", "\x1b"},
     .module = "CLUBDEXS",
@@ -149,8 +196,17 @@ const ShellCase kDataManager{
                   "7 - <M>anager's comments module", "8 - <Q>uit to operating system."},
     .listingKey = "2",
     .listingLine = "Press <Enter> to print the game-day sheet",
+    .listingKeys = {"Press <Enter> to print the game-day sheet", "Press <Esc> to return to Main Menu"},
+    .printFrom = {" "},
+    .printKeys = {"2", std::string(kEnterKey)},
+    .menuKeys = {"1 or C         the players as contacts for a phone (vCard)", "2 or G         print the game-day sheet",
+                 "3 or B         back the team up into a folder", "4 or R         restore a backup",
+                 "5 or S         spreadsheet files: export, import, restore",
+                 "6 or P         the roster program (ClubdexM)", "7 or M         the comments program (ClubdexC)",
+                 "8, Q or Esc    quit"},
+    .browserKeys = {},
     .handOvers = {{"p", "ClubdexM"}, {"6", "ClubdexM"}, {"M", "ClubdexC"}, {"7", "ClubdexC"}},
-    .wrongKeys = {"9", "x", std::string(kF1Key), std::string(kUpKey)},
+    .wrongKeys = {"9", "x", "!", std::string(kUpKey)},
     .wrongKeyMessage = "Press 1 - 8  or <LETTER> of selection",
     .quitKeys = {"q", "8", "\x1b"},
     .module = "CLUBDEXD",
@@ -377,6 +433,121 @@ TEST_P(ProgramShellTest, AnyKeyEndsTheFarewellAtOnce) {
       {" ", Program().quitKeys.front(), "x"}, [](const ProgramExited& exited) { EXPECT_EQ(exited.status, 0); });
   EXPECT_LT(ended.MonotonicSeconds(), 0.5);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(TrimmedRow(ended.Presented(), row), "");
+}
+
+// F1, or ? where nothing is typed, lays the screen's keys over it until a
+// key, which brings the screen back as it was and does nothing else.
+TEST_P(ProgramShellTest, HelpKeyShowsTheScreensKeysThenTheScreenAsItWas) {
+  WriteRecords(2);
+  const std::string enter(kEnterKey);
+  struct Screen {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> helpLines;
+  };
+  std::vector<Screen> screens = {
+      {"the menu", {" "}, Program().menuKeys},
+      {"the listing's first screen", {" ", Program().listingKey}, Program().listingKeys},
+  };
+  if (!Program().browserKeys.empty()) {
+    screens.push_back({"a record shown", {" ", "2", enter, "1", enter}, Program().browserKeys});
+  }
+  for (const Screen& screen : screens) {
+    const ScreenModel before = RunWithKeys(screen.keys).Presented();
+    for (const std::string& helpKey : {std::string(kF1Key), std::string("?")}) {
+      SCOPED_TRACE(std::string(screen.what) + (helpKey == "?" ? ", ?" : ", F1"));
+      std::vector<std::string> keys = screen.keys;
+      keys.push_back(helpKey);
+      const ScreenModel panel = RunWithKeys(keys).Presented();
+      EXPECT_EQ(MissingLines(panel, screen.helpLines), std::vector<std::string>{});
+      EXPECT_EQ(MissingLines(panel, {" Keys ", " Press any key to return "}), std::vector<std::string>{});
+      keys.push_back("x");
+      const HeadlessTerminal& after = RunWithKeys(keys);
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(after.Presented().RowText(row), before.RowText(row)) << "row " << row;
+      }
+      EXPECT_EQ(after.Presented().Cursor(), before.Cursor());
+      EXPECT_TRUE(after.Sounds().empty());  // no message: neither key was a wrong one
+    }
+  }
+}
+
+// A printer that fails ends only the printout: its framed message, then the
+// screen the printout came from, as it was; the failure's line is kept for
+// standard error at the end.
+TEST_P(ProgramShellTest, FailingPrinterSaysSoAndGoesBackToTheScreenItCameFrom) {
+  WriteRecords(2);
+  const std::string enter(kEnterKey);
+  struct Place {
+    const char* what;
+    std::vector<std::string> toScreen;
+    std::vector<std::string> print;
+  };
+  std::vector<Place> places = {{"the listing", Program().printFrom, Program().printKeys}};
+  if (!Program().browserKeys.empty()) places.push_back({"the record shown", {" ", "2", enter, "1", enter}, {"p"}});
+  struct FailingPrinter {
+    std::string destination;
+    std::string message;
+    std::string subjectAndReason;
+  };
+  const std::string missingFolder = (dir / "no-such-folder" / "printer").string();
+  const FailingPrinter printers[] = {
+      {"|clubdex-no-such-command", "Device unavailable",
+       "|clubdex-no-such-command: Exit status 127: command not found"},
+      {"|cat > /dev/null; exit 3", "Device fault", "|cat > /dev/null; exit 3: Exit status 3"},
+      {missingFolder, "Device unavailable", missingFolder + ": No such file or directory"},
+      {(dir / Program().dataFile).string(), "Path/File access error",
+       (dir / Program().dataFile).string() + ": Is Clubdex's own file " + Program().dataFile},
+  };
+  for (const Place& place : places) {
+    const ScreenModel before = RunWithKeys(place.toScreen).Presented();
+    for (const FailingPrinter& printer : printers) {
+      SCOPED_TRACE(std::string(place.what) + ", " + printer.destination);
+      run.emplace();
+      SystemPrinterPort port(*run, PrinterDestination{printer.destination, dir.Path()});
+      options.printerPort = &port;
+      for (const std::string& key : place.toScreen) run->TypeKeys(key);
+      for (const std::string& key : place.print) run->TypeKeys(key);
+      // Past a print command's end and the message's tone, then a key for it.
+      run->AdvanceClock(1);
+      run->AdvanceClock(1);
+      run->TypeKeys("x");
+      Console console(*run);
+      EXPECT_THROW(Program().run(console, options), ScriptExhausted);
+      options.printerPort = nullptr;
+      EXPECT_TRUE(AnyScreenShows(run->PresentedHistory(), 22, printer.message));
+      for (int row = 3; row <= 25; ++row) {
+        EXPECT_EQ(TrimmedRow(run->Presented(), row), TrimmedRow(before, row)) << "row " << row;
+      }
+      EXPECT_EQ(run->ExitNotes(), std::vector<std::string>{Program().program + ": " + printer.message +
+                                                           " in module " + Program().module + ": " +
+                                                           printer.subjectAndReason});
+    }
+  }
+}
+
+TEST_P(ProgramShellTest, FailedPrintoutLeavesTheProgramToEndWellWithItsLine) {
+  WriteRecords(1);
+  run.emplace();
+  SystemPrinterPort port(*run, PrinterDestination{"|clubdex-no-such-command", dir.Path()});
+  options.printerPort = &port;
+  for (const std::string& key : Program().printFrom) run->TypeKeys(key);
+  for (const std::string& key : Program().printKeys) run->TypeKeys(key);
+  run->AdvanceClock(1);
+  run->AdvanceClock(1);
+  // The message, back to the menu where the printout came from elsewhere,
+  // quit, the farewell.
+  for (const char* key : {"x", "\x1b", "\x1b", "x"}) run->TypeKeys(key);
+  Console console(*run);
+  int status = -1;
+  try {
+    Program().run(console, options);
+  } catch (const ProgramExited& exited) {
+    status = exited.status;
+  }
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(run->ExitNotes().size(), 1u);
+  EXPECT_EQ(run->ExitNotes().front().rfind(Program().program + ": Device unavailable in module ", 0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, ProgramShellTest, ::testing::Values(kRoster, kComments, kStatistics),

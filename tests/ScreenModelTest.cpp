@@ -78,5 +78,40 @@ TEST(ScreenModel, ClearBlanksTextWindowInCurrentColoursAndHomesCursor) {
   EXPECT_EQ(screen.Cursor().column, 1);
 }
 
+// A write elsewhere, then the cursor as it was: even the wrap pending after
+// column 80 and the colours.
+TEST(ScreenModel, SavedCursorComesBackWithItsPendingWrapAndColours) {
+  ScreenModel screen;
+  screen.SetColor(0, 7);
+  screen.Locate(5, 71);
+  screen.Write("0123456789", false);
+  const ScreenModel::SavedCursor saved = screen.SaveCursor();
+  screen.SetColor(7, 0);
+  screen.Locate(2, 68);
+  screen.Write("16:34:07", false);
+  screen.RestoreCursor(saved);
+  screen.Write("x", false);
+  EXPECT_EQ(TrimmedRow(screen, 6), "x");
+  EXPECT_EQ(screen.At(6, 1).background, 7);
+  EXPECT_EQ(TrimmedRow(screen, 2), std::string(67, ' ') + "16:34:07");
+}
+
+// Put back whole, an earlier screen is drawn again: its version is a new one.
+TEST(ScreenModel, RestoredScreenIsTheEarlierOneUnderANewVersion) {
+  ScreenModel screen;
+  screen.Locate(4, 10);
+  screen.Write("MENU", false);
+  const ScreenModel saved = screen;
+  screen.Locate(8, 1);
+  screen.Write("PANEL", true);
+  screen.SetCursorShape(false, 0, 13);
+  const auto versionBefore = screen.Version();
+  screen.RestoreFrom(saved);
+  EXPECT_GT(screen.Version(), versionBefore);
+  for (int row = 1; row <= kScreenRows; ++row) EXPECT_EQ(screen.RowText(row), saved.RowText(row));
+  EXPECT_EQ(screen.Cursor(), saved.Cursor());
+  EXPECT_EQ(screen.PastEnd(), saved.PastEnd());
+}
+
 }  // namespace
 }  // namespace clubdex

@@ -115,14 +115,14 @@ TEST(StatisticsReport, RefusesFilesItMayNotRead) {
          EXPECT_TRUE(held->Lock());
          return held;
        },
-       "ClubdexS: ClubdexM.Dat is in use by another program\n"},
+       "ClubdexM.Dat is in use by another program\n"},
       {"the comments a folder",
        [](const std::filesystem::path& folder) -> std::shared_ptr<void> {
          std::filesystem::remove(folder / "ClubdexC.Dat");
          std::filesystem::create_directory(folder / "ClubdexC.Dat");
          return nullptr;
        },
-       "ClubdexS: ClubdexC.Dat is not a regular file and cannot be used: Is a directory\n"},
+       "ClubdexC.Dat is not a regular file and cannot be used: Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

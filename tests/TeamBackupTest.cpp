@@ -149,7 +149,7 @@ TEST_F(TeamBackupTest, NothingIsDoneWhileAProgramHoldsAFile) {
     ASSERT_TRUE(held.Lock());
     const Files before = Snapshot(team());
     EXPECT_EQ(BackUp(), 1);
-    EXPECT_EQ(err.str(), "ClubdexD: " + params.fileName + " is in use by another program\n");
+    EXPECT_EQ(err.str(), params.fileName + " is in use by another program\n");
     EXPECT_EQ(Restore(stick() / "clubdex-2026-12-12"), 1);
     EXPECT_EQ(Snapshot(team()), before);
   }

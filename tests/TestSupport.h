@@ -45,4 +45,16 @@ inline bool AnyMessageBoxHolds(const std::vector<ScreenModel>& screens, std::str
   });
 }
 
+// The lines that stand on no row of the screen: a help panel lists its
+// lines one to a row.
+inline std::vector<std::string> MissingLines(const ScreenModel& screen, const std::vector<std::string>& lines) {
+  std::vector<std::string> missing;
+  for (const std::string& line : lines) {
+    bool found = false;
+    for (int row = 1; row <= kScreenRows && !found; ++row) found = screen.RowText(row).find(line) != std::string::npos;
+    if (!found) missing.push_back(line);
+  }
+  return missing;
+}
+
 }  // namespace clubdex::testing

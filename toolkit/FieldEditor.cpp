@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "EditBuffer.h"
 #include "EditCursor.h"
@@ -55,6 +57,16 @@ constexpr std::string_view kHelpRow21 =
 constexpr std::string_view kHelpRow22 =
     "<PgUp> Top     <PgDn> Bot     <Ins>, <Del>, <\x1B>, <\x1A>, and <\x11-> function normally";
 
+// The keys within a field, after the form's own in the help panel.
+constexpr std::string_view kFieldKeys[] = {
+    "<Home> <End>   start / end of the text",
+    "<\x1B> <\x1A>        left / right (also Ctrl+S, Ctrl+D)",
+    "<Ins>          insert or overwrite (also Ctrl+V)",
+    "<Del>          delete at the cursor (also Ctrl+G)",
+    "<Backspace>    delete before the cursor",
+    "A character typed first replaces the text",
+};
+
 std::optional<EditKey> KeyFor(std::span<const KeyForCode> table, unsigned char code) {
   auto found = std::ranges::find(table, code, &KeyForCode::code);
   if (found == table.end()) return std::nullopt;
@@ -63,7 +75,8 @@ std::optional<EditKey> KeyFor(std::span<const KeyForCode> table, unsigned char c
 
 class FieldEdit {
  public:
-  FieldEdit(Console& console, bool& insertMode, const std::string& text, int width, FieldStart start)
+  FieldEdit(Console& console, bool& insertMode, const std::string& text, int width, FieldStart start,
+            HelpLines formKeys)
       : console_(console),
         insertMode_(insertMode),
         original_(text),
@@ -71,13 +84,21 @@ class FieldEdit {
         width_(width),
         row_(console.CursorRow()),
         column_(console.CursorColumn()),
-        firstKey_(start == FieldStart::kFirstKeyReplaces) {}
+        firstKey_(start == FieldStart::kFirstKeyReplaces),
+        formKeys_(formKeys) {}
 
   // Edits until a leaving key; returns the ExitKey and the final text.
   int Run(std::string& text) {
     DrawOnEntry();
     for (;;) {
-      std::optional<int> exitKey = Act(NextKey());
+      const std::string key = NextKey();
+      // The panel puts the screen back as it was: nothing to redraw, and a
+      // first key still replaces the text.
+      if (AsksForHelp(key, HelpKeys::F1Only)) {
+        ShowHelp();
+        continue;
+      }
+      std::optional<int> exitKey = Act(key);
       if (exitKey) {
         Leave();
         text = buffer_.Text();
@@ -123,12 +144,19 @@ class FieldEdit {
     console_.LocateCursor(row_, column_);
   }
 
-  // The clock in the banner is deliberately not kept running here.
+  void ShowHelp() {
+    std::vector<std::string_view> lines(formKeys_.begin(), formKeys_.end());
+    lines.insert(lines.end(), std::begin(kFieldKeys), std::end(kFieldKeys));
+    ShowHelpPanel(console_, lines);
+  }
+
+  // The banner's clock keeps running while the field waits for a key.
   std::string NextKey() {
     for (;;) {
       std::string key = console_.ReadEditingKey();
       if (!key.empty()) return key;
-      console_.WaitForKey();
+      ShowClockKeepingCursor(console_);
+      console_.WaitForKeyOrClockChange();
     }
   }
 
@@ -202,12 +230,14 @@ class FieldEdit {
   const int row_;
   const int column_;
   bool firstKey_;
+  HelpLines formKeys_;
 };
 
 }  // namespace
 
-int EditField(Console& console, bool& insertMode, std::string& text, int width, FieldStart start) {
-  return FieldEdit(console, insertMode, text, width, start).Run(text);
+int EditField(Console& console, bool& insertMode, std::string& text, int width, FieldStart start,
+              HelpLines formKeys) {
+  return FieldEdit(console, insertMode, text, width, start, formKeys).Run(text);
 }
 
 void ShowEditKeysHelp(Console& console) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Console.h"
+#include "HelpPanel.h"
 
 namespace clubdex {
 
@@ -23,9 +24,11 @@ enum class FieldStart { kFirstKeyReplaces, kAtEnd };
 // Edits text in place on the screen, in reverse video over width cells from
 // the cursor's position. insertMode is the program's shared insert/overwrite
 // flag: Ins toggles it and the choice holds for the following fields. text is
-// left unchanged when the editing ends with Esc. Returns the ExitKey.
+// left unchanged when the editing ends with Esc. F1 shows the form's keys
+// (formKeys, those between fields) and the field's own in a help panel, and
+// the editing goes on as it was. Returns the ExitKey.
 int EditField(Console& console, bool& insertMode, std::string& text, int width,
-              FieldStart start = FieldStart::kFirstKeyReplaces);
+              FieldStart start = FieldStart::kFirstKeyReplaces, HelpLines formKeys = {});
 
 // The two help rows (21 and 22) that the forms show while fields are edited.
 void ShowEditKeysHelp(Console& console);

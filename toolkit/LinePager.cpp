@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "HelpPanel.h"
 #include "KeyTexts.h"
+#include "Printout.h"
 #include "RecordListing.h"
 #include "ScreenRoutines.h"
 
@@ -15,6 +17,12 @@ constexpr int kLinesPerPage = 15;
 constexpr int kColumn = 2;
 constexpr std::size_t kWidth = 78;
 constexpr int kPrintColumn = 2;
+
+constexpr std::string_view kPageKeys[] = {
+    "<P>            print every page",
+    "<PgDn> <PgUp>  next / previous page",
+    "<Esc>          back to the Main Menu",
+};
 
 int PageCount(const PagedLines& text) {
   return std::max(1, (static_cast<int>(text.lines.size()) + kLinesPerPage - 1) / kLinesPerPage);
@@ -79,22 +87,25 @@ bool PrintLines(Console& console, Printer& printer, const PagedLines& text) {
   return finished;
 }
 
-void Print(Console& console, Printer& printer, const PagedLines& text) {
+void Print(ProgramBasics& program, const PagedLines& text) {
   bool finished = false;
-  try {
-    finished = PrintLines(console, printer, text);
-  } catch (const PrintingStopped&) {
-  }
-  if (!finished) ShowMessage(console, "Printing stopped");
+  const bool printerWorked = RunPrintout(program, [&] {
+    try {
+      finished = PrintLines(program.console, program.printer, text);
+    } catch (const PrintingStopped&) {
+    }
+  });
+  if (printerWorked && !finished) ShowMessage(program.console, "Printing stopped");
 }
 
 }  // namespace
 
-void PageLines(Console& console, Printer& printer, const PagedLines& text) {
+void PageLines(ProgramBasics& program, const PagedLines& text) {
+  Console& console = program.console;
   int page = 1;
   for (;;) {
     ShowPage(console, text, page);
-    WaitKey(console);
+    WaitKeyWithHelp(console, kPageKeys);
     const std::string& key = console.LastKey();
     if (key == kEscKey) return;
     if (key == kPgDnKey || key == kPgUpKey) {
@@ -105,7 +116,7 @@ void PageLines(Console& console, Printer& printer, const PagedLines& text) {
         page = turned;
       }
     } else if (key == "P") {
-      Print(console, printer, text);
+      Print(program, text);
     } else {
       ShowMessage(console, "Press <P>, <PgUp>, <PgDn>, or <Esc>");
     }

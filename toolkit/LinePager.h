@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Console.h"
-#include "Printer.h"
+#include "ProgramState.h"
 
 namespace clubdex {
 
@@ -21,7 +20,8 @@ struct PagedLines {
 // Shows the lines a page at a time: the heading and the page number on row
 // 4, the lines on rows 5-19. PgDn and PgUp turn the pages (the bell at the
 // last and the first), P prints the heading and every line, Esc stops the
-// printing before the next line and returns from the pages.
-void PageLines(Console& console, Printer& printer, const PagedLines& text);
+// printing before the next line and returns from the pages; F1 or ? lists
+// these keys. A printer that fails ends only the printout (see RunPrintout).
+void PageLines(ProgramBasics& program, const PagedLines& text);
 
 }  // namespace clubdex

@@ -47,12 +47,7 @@ void Printer::FormFeed() {
 }
 
 void Printer::FinishJob() {
-  try {
-    port_.FinishJob();
-  } catch (const PrintingStopped&) {
-    headColumn_ = 1;
-    throw;
-  }
+  ToPort([this] { port_.FinishJob(); });
 }
 
 void Printer::AbandonJob() {
@@ -61,11 +56,18 @@ void Printer::AbandonJob() {
 }
 
 void Printer::Send(const std::string& bytes) {
+  ToPort([&] { port_.Send(bytes); });
+}
+
+void Printer::ToPort(const std::function<void()>& step) {
   try {
-    port_.Send(bytes);
+    step();
   } catch (const PrintingStopped&) {
     headColumn_ = 1;
     throw;
+  } catch (const Failure& failure) {
+    headColumn_ = 1;
+    throw PrinterFailure(failure);
   }
 }
 

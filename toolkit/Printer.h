@@ -1,9 +1,12 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "Failure.h"
 
 namespace clubdex {
 
@@ -14,6 +17,14 @@ namespace clubdex {
 class PrintingStopped : public std::exception {
  public:
   const char* what() const noexcept override { return "Printing stopped"; }
+};
+
+// A failure of the printer ("Device unavailable", "Device fault", "Disk
+// full" on a printer file...), not of a data file: the printout ends there,
+// its job thrown away, and the program goes on.
+class PrinterFailure : public Failure {
+ public:
+  explicit PrinterFailure(const Failure& failure) : Failure(failure) {}
 };
 
 // Where printed bytes go. Opened on the first byte of a job and closed at its
@@ -35,7 +46,8 @@ class PrinterPort {
 
 // The line printer as the programs use it: code page 437 bytes, lines ending
 // in CR LF, a print head column starting at 1; a page ends only where a
-// printout asks for a form feed.
+// printout asks for a form feed. What the port raises as a Failure reaches
+// the caller as a PrinterFailure.
 class Printer {
  public:
   explicit Printer(PrinterPort& port);
@@ -52,8 +64,10 @@ class Printer {
   int HeadColumn() const { return headColumn_; }
 
  private:
-  // To the port; a stopped job leaves the head at the start of a line.
   void Send(const std::string& bytes);
+  // Runs a step on the port; a stopped or failed job leaves the head at the
+  // start of a line.
+  void ToPort(const std::function<void()>& step);
 
   PrinterPort& port_;
   int headColumn_ = 1;

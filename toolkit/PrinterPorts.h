@@ -1,14 +1,14 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "PrintCommand.h"
 #include "Printer.h"
+#include "PrinterDestination.h"
 #include "Terminal.h"
 
 namespace clubdex {
@@ -28,23 +28,6 @@ class CapturedPrinterPort : public PrinterPort {
   int finishedJobs_ = 0;
 };
 
-// Where printed bytes go on the real system: a file or device to append to,
-// or "|" followed by a shell command that receives them on its standard input.
-struct PrinterDestination {
-  std::string text;
-  // The data folder, whose own files (SuiteFiles.h) are never printed to.
-  std::filesystem::path dataDirectory = ".";
-  // PRINTER.TXT there, which nobody chose: anyone who may write the folder
-  // could plant a link in its place, so it is opened only as a regular file
-  // of its own. A file the user names is followed wherever it leads.
-  bool isDefaultFile = false;
-};
-
-// The destination named by the CLUBDEX_PRINTER setting (given here as its
-// value, null when unset), or else PRINTER.TXT in the data directory.
-PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirectory,
-                                         const char* setting);
-
 // The printer on the real system. Each job opens the destination on its first
 // byte and closes it at FinishJob, so a print queue gets whole jobs.
 //
@@ -58,6 +41,10 @@ PrinterDestination PrinterDestinationFor(const std::filesystem::path& dataDirect
 // One of the suite's own files is never a printer ("Path/File access
 // error"), nor a command the shell could not find or run ("Device
 // unavailable").
+//
+// The port puts together where printouts may go (PrinterDestination.h), the
+// print command's process (PrintCommand.h) and the one write-and-wait loop
+// (PrinterWaits.h).
 class SystemPrinterPort : public PrinterPort {
  public:
   // Takes the destination from the environment (CLUBDEX_PRINTER).
@@ -72,43 +59,21 @@ class SystemPrinterPort : public PrinterPort {
   void FinishJob() override;
   void AbandonJob() override;
 
-  const std::string& Destination() const { return destination_; }
+  const std::string& Destination() const { return destination_.text; }
 
  private:
-  bool IsCommand() const { return !destination_.empty() && destination_.front() == '|'; }
-  // The destination as a failure names it.
-  std::string ShownDestination() const;
+  // Opens the file or device, or starts the command.
   void OpenJob();
-  void OpenFile();
-  // Refuses the default file when a link or anything but a regular file
-  // stands in its place.
-  void CheckDefaultFile(const struct stat& status) const;
-  // Refuses a printer that is the suite file named.
-  void CheckNotSuiteFile(const std::optional<std::string>& suiteFile) const;
-  void StartCommand();
-  // Waits for fd (the printer, or the command's end) while the user can stop
-  // the job; true when fd is ready. A negative fd waits for the time alone.
-  bool AwaitPrinter(int fd, short events, double maxSeconds);
-  // The command's wait status, once it has ended.
-  int AwaitCommandEnd();
-  // Ends the job after a write failed with error, and raises its failure.
+  // Raises the failure of a write that failed with error.
   [[noreturn]] void FailWrite(int error);
-  // Ends the command's process group: politely first, then for certain.
-  void EndCommand();
-  // The command's wait status if it ends within seconds; it is then reaped.
-  std::optional<int> CommandStatusWithin(double seconds);
-  // The command's status once it has ended, or can no longer be waited
-  // for, with the command forgotten; nothing while it runs.
-  std::optional<int> ReapIfEnded();
-  void ForgetCommand();
+  // Runs a step of the job; whatever ends the step early (a failure, Esc, a
+  // signal) ends the job with it.
+  void AbandoningJobOnThrow(const std::function<void()>& step);
 
   Terminal& terminal_;
-  std::string destination_;
-  std::filesystem::path dataDirectory_;
-  bool isDefaultFile_ = false;
+  PrinterDestination destination_;
   int fd_ = -1;
-  pid_t command_ = -1;
-  int commandEnded_ = -1;  // a pidfd of the command, readable once it has ended
+  std::optional<PrintCommand> command_;
 };
 
 }  // namespace clubdex

@@ -5,11 +5,11 @@
 
 namespace clubdex {
 
-void RunSuiteShell(ProgramBasics& basics, std::string_view programName, const ProgramFiles& files,
-                   const MenuDefinition& menu, const std::function<void()>& onMenuDrawn) {
+void RunSuiteShell(ProgramBasics& basics, const ProgramFiles& files, const MenuDefinition& menu,
+                   const std::function<void()>& onMenuDrawn) {
   const MenuHooks hooks{.onDraw = onMenuDrawn, .closeFiles = files.close};
   RunWithFailureReport(
-      basics.console, programName,
+      basics.console, basics.programName,
       [&] {
         ShowWelcomeFrame(basics.console);
         files.open();
@@ -23,13 +23,12 @@ void RunSuiteShell(ProgramBasics& basics, std::string_view programName, const Pr
       });
 }
 
-void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
-                     const MenuDefinition& menu) {
+void RunSuiteProgram(ProgramState& state, std::span<char> recordBuffer, const MenuDefinition& menu) {
   const ProgramFiles files{
       .open = [&] { OpenAndIndex(state.console, state.records, recordBuffer); },
       .close = [&state] { state.records.Release(); },
   };
-  RunSuiteShell(state, programName, files, menu, [&state] { state.insertMode = true; });
+  RunSuiteShell(state, files, menu, [&state] { state.insertMode = true; });
 }
 
 }  // namespace clubdex

@@ -21,12 +21,11 @@ struct ProgramFiles {
 // its files are opened, the first key, then its menu until the farewell, a
 // hand-over or the failure report. It ends through the terminal's Exit or
 // Exec and does not return normally.
-void RunSuiteShell(ProgramBasics& basics, std::string_view programName, const ProgramFiles& files,
-                   const MenuDefinition& menu, const std::function<void()>& onMenuDrawn = [] {});
+void RunSuiteShell(ProgramBasics& basics, const ProgramFiles& files, const MenuDefinition& menu,
+                   const std::function<void()>& onMenuDrawn = [] {});
 
 // RunSuiteShell for a program that keeps one data file: it is indexed into
 // recordBuffer's record while the welcome frame shows.
-void RunSuiteProgram(ProgramState& state, std::string_view programName, std::span<char> recordBuffer,
-                     const MenuDefinition& menu);
+void RunSuiteProgram(ProgramState& state, std::span<char> recordBuffer, const MenuDefinition& menu);
 
 }  // namespace clubdex

@@ -14,15 +14,16 @@ std::unique_ptr<PrinterPort> SystemPrinterUnlessGiven(Terminal& terminal,
 
 }  // namespace
 
-ProgramBasics::ProgramBasics(Console& console, const ProgramOptions& options)
+ProgramBasics::ProgramBasics(Console& console, const ProgramOptions& options, std::string_view programName)
     : console(console),
+      programName(programName),
       ownPrinterPort(SystemPrinterUnlessGiven(console.Backend(), options)),
       printer(options.printerPort != nullptr ? *options.printerPort : *ownPrinterPort),
       programs(options.programDirectories) {}
 
 ProgramState::ProgramState(Console& console, const ProgramOptions& options,
-                           RecordFileParams fileParams)
-    : ProgramBasics(console, options),
+                           std::string_view programName, RecordFileParams fileParams)
+    : ProgramBasics(console, options, programName),
       records(options.dataDirectory, std::move(fileParams),
               options.fileIo != nullptr ? *options.fileIo : FileIo::System()) {}
 

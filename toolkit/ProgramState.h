@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Console.h"
@@ -25,9 +26,12 @@ struct ProgramOptions {
 // The screen, the printer and the suite's other programs: what every program
 // has for one run.
 struct ProgramBasics {
-  ProgramBasics(Console& console, const ProgramOptions& options);
+  ProgramBasics(Console& console, const ProgramOptions& options, std::string_view programName);
 
   Console& console;
+  // The program's own name (ClubdexM): its failures' module and the start of
+  // its lines on standard error.
+  std::string_view programName;
   std::unique_ptr<PrinterPort> ownPrinterPort;
   Printer printer;
   SuitePrograms programs;
@@ -36,7 +40,8 @@ struct ProgramBasics {
 // What a program that keeps a data file has for one run; each program's own
 // state adds its record buffer and working texts.
 struct ProgramState : ProgramBasics {
-  ProgramState(Console& console, const ProgramOptions& options, RecordFileParams fileParams);
+  ProgramState(Console& console, const ProgramOptions& options, std::string_view programName,
+               RecordFileParams fileParams);
 
   KeyedRecordFile records;
   // The editors' insert or overwrite, shared by every field; each menu

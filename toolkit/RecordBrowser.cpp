@@ -1,22 +1,38 @@
 #include "RecordBrowser.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "FindPrompt.h"
 #include "KeyTexts.h"
 #include "LineInput.h"
+#include "Printout.h"
 #include "ScreenRoutines.h"
 #include "SuiteShell.h"
 
 namespace clubdex {
+
+namespace {
+
+// The keys every browser has, after the program's own in its help panel.
+constexpr std::string_view kBrowsingKeys[] = {
+    "<PgDn> <PgUp>  next / previous record in name order",
+    "<F>            find the next record that holds a text",
+    "<Esc>          back to the Main Menu",
+};
+
+}  // namespace
 
 RecordBrowser::RecordBrowser(ProgramState& state, Texts texts, std::span<const FieldSpan> findFields)
     : console_(state.console),
       records_(state.records),
       texts_(texts),
       findFields_(findFields),
-      lastFindText_(state.lastFindText) {}
+      lastFindText_(state.lastFindText) {
+  helpLines_.assign(texts_.ownKeys.begin(), texts_.ownKeys.end());
+  helpLines_.insert(helpLines_.end(), std::begin(kBrowsingKeys), std::end(kBrowsingKeys));
+}
 
 void RecordBrowser::Run() {
   while (ShowEnterOrEscScreen(console_, texts_.title, texts_.enterLine,
@@ -58,7 +74,7 @@ void RecordBrowser::Browse(int position) {
     CenterText(console_, 21, texts_.commands);
     CenterText(console_, 22, "<PgUp> for Previous record     <PgDn> for Next record");
     CenterText(console_, 23, "Press <Esc> to return to the Main Menu");
-    WaitKey(console_);
+    WaitKeyWithHelp(console_, helpLines_);
     const std::string& key = console_.LastKey();
     if (key == kEscKey) return;
     if (key == kPgDnKey) {
@@ -91,13 +107,14 @@ int RecordBrowser::Wrapped(int position) const {
   return position;
 }
 
-void PrintShownRecord(Console& console, Printer& printer, int position,
-                      const std::function<void()>& printLines) {
-  ClearRows(console, 21, 23, 1, 80);
-  CenterText(console, 23, "Printing record number" + PlainForm(position));
-  console.Present();
-  printLines();
-  printer.FinishJob();
+void PrintShownRecord(ProgramState& state, int position, const std::function<void()>& printLines) {
+  RunPrintout(state, [&] {
+    ClearRows(state.console, 21, 23, 1, 80);
+    CenterText(state.console, 23, "Printing record number" + PlainForm(position));
+    state.console.Present();
+    printLines();
+    state.printer.FinishJob();
+  });
 }
 
 }  // namespace clubdex

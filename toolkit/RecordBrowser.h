@@ -5,9 +5,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Console.h"
 #include "FindText.h"
+#include "HelpPanel.h"
 #include "KeyedRecordFile.h"
 #include "Printer.h"
 #include "ProgramState.h"
@@ -16,8 +18,8 @@ namespace clubdex {
 
 // The browsers of both programs: a start screen, a look-up by name, then one
 // record at a time in name order, PgUp and PgDn wrapping round, F finding a
-// text, Esc back to the menu. Each program says what it shows and adds its
-// own keys.
+// text, Esc back to the menu, F1 or ? the keys. Each program says what it
+// shows and adds its own keys.
 class RecordBrowser {
  public:
   struct Texts {
@@ -27,6 +29,7 @@ class RecordBrowser {
     std::string_view wrongKeyMessage;  // for any other key
     int numberColumn;                  // of "Record Number:" on row 4
     std::string_view notFound;         // after a name no name begins with
+    HelpLines ownKeys;                 // the program's own keys, for F1 and ?
   };
 
   RecordBrowser(ProgramState& state, Texts texts, std::span<const FieldSpan> findFields);
@@ -70,11 +73,12 @@ class RecordBrowser {
   Texts texts_;
   std::span<const FieldSpan> findFields_;
   std::string& lastFindText_;
+  std::vector<std::string_view> helpLines_;
 };
 
 // P on a shown record: the progress on row 23, then printLines and the end
-// of the print job.
-void PrintShownRecord(Console& console, Printer& printer, int position,
-                      const std::function<void()>& printLines);
+// of the print job; a printer that fails says so, and the browser goes on
+// (see RunPrintout).
+void PrintShownRecord(ProgramState& state, int position, const std::function<void()>& printLines);
 
 }  // namespace clubdex

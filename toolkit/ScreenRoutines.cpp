@@ -31,6 +31,9 @@ void PutAt(Console& console, int row, int column, char code) {
   PutAt(console, row, column, std::string_view(&code, 1));
 }
 
+// Where WaitKey keeps the date and the time, in the banner's side panels.
+constexpr int kClockRow = 2, kDateColumn = 6, kTimeColumn = 68;
+
 // MM/DD/YY from the MM-DD-YYYY date text.
 std::string BannerDate(const std::string& date) {
   return date.substr(0, 2) + "/" + date.substr(3, 2) + "/" + date.substr(8, 2);
@@ -158,11 +161,27 @@ void WaitKey(Console& console) {
   console.SetCursorShape(false);
   for (;;) {
     console.LastKey() = UpperCaseKey(console.ReadKey());
-    PutAt(console, 2, 6, BannerDate(console.DateText()));
-    PutAt(console, 2, 68, console.TimeText());
+    PutAt(console, kClockRow, kDateColumn, BannerDate(console.DateText()));
+    PutAt(console, kClockRow, kTimeColumn, console.TimeText());
     if (!console.LastKey().empty()) return;
     console.WaitForKeyOrClockChange();
   }
+}
+
+void ShowClockKeepingCursor(Console& console) {
+  const std::string date = BannerDate(console.DateText());
+  const std::string time = console.TimeText();
+  const ScreenModel& screen = console.Screen();
+  const std::string row = screen.RowText(kClockRow);
+  if (row.compare(kDateColumn - 1, date.size(), date) == 0 &&
+      row.compare(kTimeColumn - 1, time.size(), time) == 0) {
+    return;
+  }
+  const ScreenModel::SavedCursor saved = console.SaveCursor();
+  console.SetColor(7, 0);
+  PutAt(console, kClockRow, kDateColumn, date);
+  PutAt(console, kClockRow, kTimeColumn, time);
+  console.RestoreCursor(saved);
 }
 
 void ShowMessage(Console& console, std::string_view message) {

@@ -38,6 +38,10 @@ void ShowTitle(Console& console, std::string_view title);
 // other code changed: the second character of a key is a scan code, where
 // 129 is Alt+0, not ü.
 void WaitKey(Console& console);
+// The banner's date and time as WaitKey keeps them, drawn where the cursor
+// and colours of an editor must stay as they are; nothing is drawn while
+// they show already.
+void ShowClockKeepingCursor(Console& console);
 // A framed message on rows 21-23 with a tone, answered by any key. Keys
 // typed while the tone sounds are dropped (see DropKeysWhileToneSounds). The
 // frame is 60 cells wide inside, wider for a longer message (up to 76).

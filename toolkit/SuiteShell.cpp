@@ -1,5 +1,6 @@
 #include "SuiteShell.h"
 
+#include "BlankText.h"
 #include "KeyTexts.h"
 #include "Printer.h"
 #include "ScreenRoutines.h"
@@ -47,9 +48,10 @@ const MenuEntry* FindEntry(const MenuDefinition& menu, const std::string& key) {
 
 }  // namespace
 
-bool WaitForEnterOrEsc(Console& console) {
+bool WaitForEnterOrEsc(Console& console, std::string_view enterLine, std::string_view escLine) {
+  const std::string_view help[] = {TrimBlanks(enterLine), TrimBlanks(escLine)};
   do {
-    WaitKey(console);
+    WaitKeyWithHelp(console, help);
   } while (console.LastKey() != kEscKey && console.LastKey() != kEnterKey);
   return console.LastKey() == kEnterKey;
 }
@@ -60,7 +62,7 @@ bool ShowEnterOrEscScreen(Console& console, std::string_view title, std::string_
   ShowTitle(console, title);
   CenterText(console, 4, enterLine);
   CenterText(console, 5, escLine);
-  return WaitForEnterOrEsc(console);
+  return WaitForEnterOrEsc(console, enterLine, escLine);
 }
 
 bool ShowAddStartScreen(Console& console, const KeyedRecordFile& records, std::string_view title,
@@ -111,7 +113,7 @@ void RunSuiteMenu(Console& console, const SuitePrograms& programs, const MenuDef
   for (;;) {
     DrawMenu(console, menu, hooks);
     for (bool redraw = false; !redraw;) {
-      WaitKey(console);
+      WaitKeyWithHelp(console, menu.helpLines);
       const std::string& key = console.LastKey();
       const MenuEntry* entry = FindEntry(menu, key);
       if (key == kEscKey || (entry && entry->action == MenuAction::Farewell)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Console.h"
+#include "HelpPanel.h"
 #include "KeyedRecordFile.h"
 #include "ProgramHandOver.h"
 
@@ -20,8 +21,9 @@ void WaitForKeyAtWelcome(Console& console);
 // The caller has closed its files.
 [[noreturn]] void SayFarewell(Console& console);
 
-// Waits for Enter or Esc, ignoring every other key; true for Enter.
-bool WaitForEnterOrEsc(Console& console);
+// Waits for Enter or Esc, ignoring every other key but the help's, which
+// shows the two lines that say what Enter and Esc do; true for Enter.
+bool WaitForEnterOrEsc(Console& console, std::string_view enterLine, std::string_view escLine);
 
 // The first screen of a menu function: its title in the banner, what Enter
 // does on row 4 and what Esc does on row 5. True when the user pressed Enter.
@@ -58,6 +60,7 @@ struct MenuDefinition {
   std::string_view wrongKeyMessage;
   std::string_view versionLine;  // row 18, over the suite's credit on row 19
   std::string_view escLine = " Press <Esc> to quit ";  // row 6
+  HelpLines helpLines;                                  // the menu's keys, for F1 and ?
 };
 
 // Hooks into the program that owns the menu.
@@ -68,7 +71,8 @@ struct MenuHooks {
 
 // The main loop: draws the menu, waits for a key and acts on it; a function
 // returns to a fresh menu, a wrong key gets a framed message without a
-// redraw. Ends the program by a hand-over or the farewell.
+// redraw, F1 or ? the menu's help panel. Ends the program by a hand-over or
+// the farewell.
 [[noreturn]] void RunSuiteMenu(Console& console, const SuitePrograms& programs,
                                const MenuDefinition& menu, const MenuHooks& hooks);
 

@@ -24,7 +24,6 @@ ExchangeFormat NotesFormat() {
                        .closeAllBeforeOpen = false},
       {{"Name", 0, 25, ColumnKind::Name, {}}, {"Note", 25, 10, ColumnKind::Text, {"Remark"}}},
       "notes",
-      "Notes",
       "in Notes.Dat"};
 }
 

@@ -18,7 +18,6 @@ ExchangeFormat SmallFormat() {
                          {"Phone", 43, 12, ColumnKind::Phone, {}},
                          {"Marked", 55, 1, ColumnKind::Mark, {}}},
                         "records",
-                        "Small",
                         "in Small.Dat"};
 }
 

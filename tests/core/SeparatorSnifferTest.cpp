@@ -13,7 +13,6 @@ ExchangeFormat TwoColumns() {
                                          .probeForm = ProbeForm::Trimmed, .closeAllBeforeOpen = false},
                         {{"Name", 0, 25, ColumnKind::Name, {}}, {"HomePhone", 25, 12, ColumnKind::Text, {"Phone No"}}},
                         "records",
-                        "Two",
                         "in Two.Dat"};
 }
 

@@ -124,7 +124,9 @@ TEST(CommentsProgramE2E, SixRefusedDatesLeaveTheFrameWhole) {
   ASSERT_TRUE(s.Settle());
   EXPECT_EQ(s.Text(5, 1, 20), "\u2551Enter Date:? 1/2/91");
   EXPECT_EQ(s.Text(6, 1, 2), "\u2551 ");
-  EXPECT_EQ(s.Row(22), std::string(80, ' '));
+  // The message went with the accepted date; the entry's keys took the row.
+  EXPECT_EQ(s.Row(22).find("Redo from start"), std::string::npos);
+  EXPECT_NE(s.Row(22).find("<Enter> Next line"), std::string::npos) << s.Row(22);
 }
 
 // Letters the code page lacks, typed in a UTF-8 terminal, reach the date,

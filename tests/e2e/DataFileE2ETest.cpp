@@ -64,6 +64,19 @@ testing::AssertionResult NoteAfterRestore(const PtySession& s, const std::string
   return testing::AssertionSuccess();
 }
 
+// Answers a framed message once its tone is over, and quits from the menu
+// that comes back; the program ends well.
+testing::AssertionResult QuitFromAMessageAtTheMenu(PtySession& s, const char* menuTitle) {
+  s.PumpFor(std::chrono::milliseconds(700));
+  s.Send(" ");
+  if (auto menu = s.WaitForRow(2, menuTitle); !menu) return menu;
+  s.Send(Keys::Esc);
+  if (auto farewell = s.WaitForText("Thank you for using Clubdex"); !farewell) return farewell;
+  s.Send(" ");
+  if (s.WaitForExit() != ExitStatus::Exited(0)) return testing::AssertionFailure() << "not exit status 0";
+  return testing::AssertionSuccess();
+}
+
 TEST(DataFileE2E, TwoFoldersLinkingOneFileExcludeEachOtherAndThePurgeKeepsTheLink) {
   TempDir root;
   for (const char* folder : {"a", "b", "shared"}) fs::create_directory(root.Path() / folder);
@@ -108,7 +121,9 @@ TEST(DataFileE2E, LeftoverBackupOfTheSameFileIsRemovedAtStartAndThePurgeWorks) {
   EXPECT_EQ(ReadFileBytes(dir.Path() / "DELETED.DTA"), kAdamsDeleted);
 }
 
-TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
+// A printer that fails ends the printout, not the program: its message, the
+// menu again, and its line on standard error once the program has ended.
+TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardErrorAtTheEnd) {
   struct Case {
     const char* what;
     std::string printer;  // CLUBDEX_PRINTER, empty for PRINTER.TXT
@@ -136,18 +151,16 @@ TEST(DataFileE2E, FullDiskWhilePrintingIsDiskFullOnScreenAndOnStandardError) {
     s.Send("3");
     ASSERT_TRUE(s.WaitForRow(4, "Press <Enter> to print a list of all Records"));
     s.Send(Keys::Enter);
-    ASSERT_TRUE(s.WaitForText("Disk full in module CLUBDEXM at address"));
-    ASSERT_TRUE(s.WaitForText("Hit any key to return to system"));
-    s.PumpFor(std::chrono::milliseconds(700));
-    s.Send(" ");
-    EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(1));
+    ASSERT_TRUE(s.WaitForRow(22, "Disk full"));
+    ASSERT_TRUE(QuitFromAMessageAtTheMenu(s, "C L U B D E X   M E N U"));
     EXPECT_TRUE(NoteAfterRestore(s, c.note));
     EXPECT_FALSE(s.AltScreen());
   }
 }
 
-// Printers that are refused: the report on the screen, its line on standard
-// error once the terminal is restored, and not a byte written anywhere.
+// Printers that are refused: the message on the screen, the menu again, the
+// line on standard error once the program has ended and the terminal is
+// restored, and not a byte written anywhere.
 TEST(DataFileE2E, RefusedPrinterIsReportedAndNothingIsWritten) {
   struct Program {
     std::string path;
@@ -162,23 +175,21 @@ TEST(DataFileE2E, RefusedPrinterIsReportedAndNothingIsWritten) {
     const char* what;
     const Program& program;
     std::string printer;  // CLUBDEX_PRINTER, empty for PRINTER.TXT planted as a link
-    std::string report;
+    std::string message;
     std::string note;
   };
   const std::string linkNote =
       "PRINTER.TXT: Is a symbolic link; rename it or point CLUBDEX_PRINTER at the file you mean";
   const Case cases[] = {
-      {"the roster's data file", roster, "ClubdexM.Dat",
-       "Path/File access error in module CLUBDEXM",
+      {"the roster's data file", roster, "ClubdexM.Dat", "Path/File access error",
        "ClubdexM: Path/File access error in module CLUBDEXM: ClubdexM.Dat: "
        "Is Clubdex's own file ClubdexM.Dat"},
-      {"a command the shell cannot find", roster, "|nonexistent-cmd",
-       "Device unavailable in module CLUBDEXM",
+      {"a command the shell cannot find", roster, "|nonexistent-cmd", "Device unavailable",
        "ClubdexM: Device unavailable in module CLUBDEXM: |nonexistent-cmd: "
        "Exit status 127: command not found"},
-      {"PRINTER.TXT a link, roster", roster, "", "Path/File access error in module CLUBDEXM",
+      {"PRINTER.TXT a link, roster", roster, "", "Path/File access error",
        "ClubdexM: Path/File access error in module CLUBDEXM: " + linkNote},
-      {"PRINTER.TXT a link, comments", comments, "", "Path/File access error in module CLUBDEXC",
+      {"PRINTER.TXT a link, comments", comments, "", "Path/File access error",
        "ClubdexC: Path/File access error in module CLUBDEXC: " + linkNote},
   };
   for (const Case& c : cases) {
@@ -205,11 +216,8 @@ TEST(DataFileE2E, RefusedPrinterIsReportedAndNothingIsWritten) {
     s.Send("3");
     ASSERT_TRUE(s.WaitForRow(4, c.program.listingPrompt));
     s.Send(Keys::Enter);
-    ASSERT_TRUE(s.WaitForText(c.report + " at address"));
-    ASSERT_TRUE(s.WaitForText("Hit any key to return to system"));
-    s.PumpFor(std::chrono::milliseconds(700));
-    s.Send(" ");
-    EXPECT_EQ(s.WaitForExit(), ExitStatus::Exited(1));
+    ASSERT_TRUE(s.WaitForRow(22, c.message));
+    ASSERT_TRUE(QuitFromAMessageAtTheMenu(s, c.program.menuTitle));
     EXPECT_TRUE(NoteAfterRestore(s, c.note));
     EXPECT_EQ(ReadFileBytes(dir / "ClubdexM.Dat"), players);
     EXPECT_EQ(ReadFileBytes(dir / "ClubdexC.Dat"), remarks);

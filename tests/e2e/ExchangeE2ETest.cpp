@@ -59,6 +59,11 @@ struct RunOptions {
   rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
+// A line of standard error as a program writes it: after the program's name.
+std::string Said(const std::string& program, const std::string& line) {
+  return std::filesystem::path(program).filename().string() + ": " + line;
+}
+
 RunOptions AsOtherUser() {
   RunOptions options;
   options.asOtherUser = true;
@@ -250,8 +255,9 @@ TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
   Finished unknown = RunProgram(kClubdexM, {"--import", "bad.csv"}, dir.Path());
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n') + 1),
-            "bad.csv:1: Nickname: unknown column; add --skip-unknown-columns to leave it out\n");
-  EXPECT_EQ(unknown.err.find("\nbad.csv:1: accepted columns: PlayerName (Player Name), "), unknown.err.find('\n'));
+            "ClubdexM: bad.csv:1: Nickname: unknown column; add --skip-unknown-columns to leave it out\n");
+  EXPECT_EQ(unknown.err.find("\nClubdexM: bad.csv:1: accepted columns: PlayerName (Player Name), "),
+            unknown.err.find('\n'));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat"));
   Finished usage = RunProgram(kClubdexM, {"--import"}, dir.Path());
   EXPECT_EQ(usage.status, 2);
@@ -259,6 +265,55 @@ TEST(ExchangeE2E, RefusalsExitWithOneAndWriteNothing) {
   Finished bogus = RunProgram(kClubdexC, {"--bogus"}, dir.Path());
   EXPECT_EQ(bogus.status, 2);
   EXPECT_EQ(bogus.err, "ClubdexC: unknown option '--bogus'; see ClubdexC --help\n");
+}
+
+// Whatever a program says on standard error, and whoever in it says it,
+// every line begins with the program's name: a script's log tells which
+// command said what.
+TEST(ExchangeE2E, EveryStandardErrorLineBeginsWithTheProgramsName) {
+  struct Case {
+    const char* what;
+    const std::string& program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string firstLine;  // after the program's name
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"an unknown option", kClubdexM, {"--bogus"}, 2, "unknown option '--bogus'; see ClubdexM --help", 1},
+      {"a mode without its file", kClubdexC, {"--export"}, 2,
+       "option '--export' needs a file; type ClubdexC --export FILE", 1},
+      {"a mode the program has not", kClubdexC, {"--restore", "DELETED.DTA"}, 2,
+       "unknown option '--restore'; see ClubdexC --help", 1},
+      {"no terminal for the screens", kClubdexM, {}, 1, "standard input and output must be a terminal", 1},
+      {"a source that cannot be read", kClubdexM, {"--restore", "missing.dta"}, 1,
+       "missing.dta: No such file or directory", 1},
+      {"an import's problems", kClubdexM, {"--import", "bad.csv"}, 1,
+       "bad.csv:1: Nickname: unknown column; add --skip-unknown-columns to leave it out", 2},
+      {"an import's notes", kClubdexC, {"--import", "notes.csv", "--transliterate"}, 0,
+       "notes.csv:2: Line1: Dvo\xC5\x99" "ak stored as Dvorak", 1},
+      {"an unknown encoding", kClubdexM, {"--import", "bad.csv", "--encoding", "KLINGON-8"}, 2,
+       "unknown encoding 'KLINGON-8'", 1},
+      {"a separator of two characters", kClubdexC, {"--import", "notes.csv", "--separator", ";;"}, 2,
+       "--separator takes one character or tab, not ';;'", 1},
+      {"an export over a kept file", kClubdexC, {"--export", "ClubdexC.Dat"}, 1,
+       "ClubdexC.Dat: is ClubdexC.Dat, a file Clubdex keeps; export to another file", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFileBytes(dir.Path() / "bad.csv", "PlayerName,Nickname\r\nJONES,Jo\r\n");
+    WriteFileBytes(dir.Path() / "notes.csv", "PlayerName,Line1\r\nDVORAK,Dvo\xC5\x99" "ak\r\n");
+    Finished run = RunProgram(c.program, c.arguments, dir.Path());
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), Said(c.program, c.firstLine));
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < run.err.size(); start = run.err.find('\n', start) + 1, ++lines) {
+      EXPECT_EQ(run.err.compare(start, Said(c.program, "").size(), Said(c.program, "")), 0)
+          << run.err.substr(start, run.err.find('\n', start) - start);
+    }
+    EXPECT_EQ(lines, c.lines) << run.err;
+  }
 }
 
 TEST(ExchangeE2E, HelpNamesTheModes) {
@@ -282,7 +337,7 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
                                   "--separator", ";"},
                                  dir.Path());
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.err, "team.csv:1: Email: columns left out\n");
+  EXPECT_EQ(imported.err, "ClubdexM: team.csv:1: Email: columns left out\n");
   EXPECT_EQ(imported.out, "Imported 2 players\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), Record("M\x9ALLER", 211) + Record("S\x90VERINE", 211));
   struct Case {
@@ -291,8 +346,9 @@ TEST(ExchangeE2E, ImportOptionsInAnyOrder) {
     const char* err;  // its start
   };
   const Case cases[] = {
-      {{"--import", "team.csv", "--encoding", "KLINGON-8"}, 2, "unknown encoding 'KLINGON-8'\n"},
-      {{"--import", "team.csv", "--separator", "ab"}, 2, "--separator takes one character or tab, not 'ab'\n"},
+      {{"--import", "team.csv", "--encoding", "KLINGON-8"}, 2, "ClubdexM: unknown encoding 'KLINGON-8'\n"},
+      {{"--import", "team.csv", "--separator", "ab"}, 2,
+       "ClubdexM: --separator takes one character or tab, not 'ab'\n"},
       {{"--import", "team.csv", "--encoding"}, 2,
        "ClubdexM: option '--encoding' needs a value; see ClubdexM --help\n"},
       {{"--import", "team.csv", "--transliterate", "other.csv"}, 2,
@@ -325,8 +381,8 @@ TEST(ExchangeE2E, OfficeProgramsOptions) {
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "Imported 1 player\n");
   EXPECT_EQ(imported.err,
-            "signups.csv:2: HomePhone: (217) 555-0240 stored as 217-555-0240\n"
-            "signups.csv:2: DateSignedUp: 10/3/2026 stored as 03/10/26\n");
+            "ClubdexM: signups.csv:2: HomePhone: (217) 555-0240 stored as 217-555-0240\n"
+            "ClubdexM: signups.csv:2: DateSignedUp: 10/3/2026 stored as 03/10/26\n");
   const std::string file = Record(Record("\x99" "BERG, IDA", 75) + Record("217-555-0240", 89) + "03/10/26", 211);
   EXPECT_EQ(ReadFileBytes(from.Path() / "ClubdexM.Dat"), file);
   for (const std::string& program : {kClubdexM, kClubdexC}) {
@@ -434,7 +490,7 @@ TEST_F(ExportTargetE2E, TheSuitesOwnFilesAndFoldersAreRefusedBeforeAnythingIsWri
     SCOPED_TRACE(test.target);
     Finished run = RunProgram(kClubdexM, {"--export", test.target}, dir.Path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, test.target + ": " + test.reason + "\n");
+    EXPECT_EQ(run.err, Said(kClubdexM, test.target + ": " + test.reason + "\n"));
     ExpectSuiteFilesUnchanged();
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "roster-link"));
@@ -499,7 +555,8 @@ TEST_F(ExportTargetE2E, AnotherTeamsFilesAndWhatDescriptorsHoldAreRefused) {
     SCOPED_TRACE(test.target + " " + test.options.descriptor3 + test.options.outputPath);
     Finished run = RunProgram(kClubdexM, {"--export", test.target}, dir.Path(), test.options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, (test.target == "-" ? "standard output" : test.target) + ": " + test.reason + "\n");
+    EXPECT_EQ(run.err,
+              Said(kClubdexM, (test.target == "-" ? "standard output" : test.target) + ": " + test.reason + "\n"));
     ExpectSuiteFilesUnchanged();
     EXPECT_EQ(FilesIn(other), otherBefore);
   }
@@ -561,7 +618,7 @@ TEST_F(ExportTargetE2E, PermissionsAreThoseOfTheShell) {
   Finished readOnly = RunProgram(roster.Path(), {"--export", (exports.Path() / "kept.csv").string()}, dir.Path(),
                                  AsOtherUser());
   EXPECT_EQ(readOnly.status, 1);
-  EXPECT_EQ(readOnly.err, (exports.Path() / "kept.csv").string() + ": Permission denied\n");
+  EXPECT_EQ(readOnly.err, Said(kClubdexM, (exports.Path() / "kept.csv").string() + ": Permission denied\n"));
   EXPECT_EQ(ReadFileBytes(exports.Path() / "kept.csv"), "keep me\r\n");
 
   // A data folder on read-only media, or one the user may only read, still
@@ -584,7 +641,7 @@ TEST_F(ExportTargetE2E, AFullStandardOutputIsDiskFull) {
   options.outputPath = "/dev/full";
   Finished full = RunProgram(kClubdexM, {"--export", "-"}, dir.Path(), options);
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "standard output: Disk full: No space left on device\n");
+  EXPECT_EQ(full.err, "ClubdexM: standard output: Disk full: No space left on device\n");
 }
 
 TEST(ExchangeE2E, ABadSourceIsALineNeverAnAbort) {
@@ -605,7 +662,7 @@ TEST(ExchangeE2E, ABadSourceIsALineNeverAnAbort) {
     SCOPED_TRACE(test.arguments.front() + " " + test.arguments.back());
     Finished run = RunProgram(test.program, test.arguments, dir.Path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, test.err);
+    EXPECT_EQ(run.err, Said(test.program, test.err));
   }
 }
 
@@ -686,7 +743,8 @@ TEST(ExchangeE2E, EndlessFieldsAndHeadersAreRefusedAtOnceInLittleMemory) {
     options.generated = &test.input;
     auto [run, peakKiB] = RunMeasured({test.program, test.mode, "-"}, dir.Path(), options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(("\n" + run.err).find("\n" + test.problem + "\n"), std::string::npos) << run.err.substr(0, 2000);
+    EXPECT_NE(("\n" + run.err).find("\n" + Said(test.program, test.problem) + "\n"), std::string::npos)
+        << run.err.substr(0, 2000);
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001) << run.err.substr(0, 2000);
     EXPECT_EQ(run.out, "");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -729,7 +787,7 @@ TEST(ExchangeE2E, LongFilesAreReadInLittleMemory) {
     auto [run, peakKiB] = RunMeasured(command, dir.Path());
     EXPECT_EQ(run.status, test.status);
     const std::size_t lastLine = run.err.rfind('\n', run.err.size() - 2);
-    EXPECT_EQ(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), test.last + "\n");
+    EXPECT_EQ(run.err.substr(lastLine == std::string::npos ? 0 : lastLine + 1), Said(kClubdexM, test.last + "\n"));
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1001);
     if (kMeasured) {
       EXPECT_LT(peakKiB, kMostKiB);
@@ -848,7 +906,7 @@ TEST(ExchangeE2E, AFileSizeLimitLeavesTheDataFileWhole) {
   options.fileSizeLimit = 64 * 1024;
   Finished run = RunProgram(kClubdexM, {"--import", "in.csv"}, dir.Path(), options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "ClubdexM.Dat: Disk full: File too large\n");
+  EXPECT_EQ(run.err, "ClubdexM: ClubdexM.Dat: Disk full: File too large\n");
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexM.Dat"), file);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ClubdexM.Dat.new"));
 }

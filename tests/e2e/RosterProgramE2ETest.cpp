@@ -76,7 +76,14 @@ TEST_F(RosterProgramE2E, FirstStartInEmptyFolderThroughMenuToFarewell) {
   EXPECT_EQ(normal.ShownFg().index, 7);
   EXPECT_EQ(normal.ShownBg().index, 0);
 
+  // F1 from the terminal lays the menu's keys over it; a key takes them away.
   s.Send(Keys::F1);
+  ASSERT_TRUE(s.WaitForRow(6, " Keys "));
+  EXPECT_NE(s.ScreenText().find("1 or A         add players to your team"), std::string::npos);
+  s.Send("x");
+  ASSERT_TRUE(s.WaitForRow(6, " Press <Esc> to quit "));
+
+  s.Send("9");
   ASSERT_TRUE(s.WaitForRow(22, "Press 1 - 8  or <LETTER> of selection"));
   ASSERT_TRUE(s.Settle());
   EXPECT_EQ(s.Text(21, 10, 1), "\u250c");
@@ -488,11 +495,20 @@ TEST_F(RosterProgramE2E, PrintingThroughAPrintCommand) {
     ASSERT_NO_FATAL_FAILURE(ViewTheOnlyRecord(*session));
     session->Send("p");
     if (c.fails) {
-      ASSERT_TRUE(session->WaitForText("Device fault in module CLUBDEXM at address"));
-      ASSERT_TRUE(session->WaitForText("Hit any key to return to system"));
+      // The printout ends, the record comes back, and the program goes on.
+      ASSERT_TRUE(session->WaitForRow(22, "Device fault"));
       session->PumpFor(std::chrono::milliseconds(700));
       session->Send(" ");
-      EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(1));
+      ASSERT_TRUE(session->WaitForRow(21, "<E>dit    <P>rint"));
+      EXPECT_NE(session->Row(4).find("Record Number: 1 of 1"), std::string::npos);
+      session->Send(Keys::Esc);
+      ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+      session->Send(Keys::Esc);
+      ASSERT_TRUE(session->WaitForText("Thank you for using Clubdex"));
+      session->Send(" ");
+      EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(0));
+      EXPECT_NE(session->Raw().find("ClubdexM: Device fault in module CLUBDEXM: |lp: Exit status 1\r\n"),
+                std::string::npos);
       ExpectSaneTerminalAfterExit();
     } else {
       std::string printed;

@@ -179,10 +179,18 @@ TEST_F(SignalsE2E, ProgramHandedOverToStartsWithNoSignalIgnored) {
 
 TEST_F(SignalsE2E, TerminationWhileTheFailureReportWaitsExitsWithTheSignalsStatus) {
   WriteFileBytes(dir.Path() / "ClubdexM.Dat", Player("ADAMS"));
-  // "|" names no command: the report says the printer is unavailable.
-  ASSERT_NO_FATAL_FAILURE(Start({{"CLUBDEX_PRINTER", "|"}}));
-  ASSERT_NO_FATAL_FAILURE(PrintFirstRecord());
-  ASSERT_TRUE(session->WaitForText("Device unavailable in module CLUBDEXM at address"));
+  // With no file size allowed, marking the player fails to write the data
+  // file: the report says the disk is full.
+  session.emplace(PtyOptions{.program = "/bin/sh",
+                             .args = {"-c", "trap '' XFSZ; ulimit -f 0; exec '" + kClubdexM + "'"},
+                             .workDir = dir.Path()});
+  ASSERT_TRUE(session->WaitForRow(23, "Press any key to continue..."));
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForRow(2, "C L U B D E X   M E N U"));
+  session->Send("v");
+  ASSERT_NO_FATAL_FAILURE(ViewTheOnlyRecord(*session));
+  session->Send("m");
+  ASSERT_TRUE(session->WaitForText("Disk full in module CLUBDEXM at address"));
   ASSERT_TRUE(session->WaitForText("Hit any key to return to system"));
   session->Kill(SIGTERM);
   EXPECT_EQ(session->WaitForExit(), ExitStatus::Exited(128 + SIGTERM));
