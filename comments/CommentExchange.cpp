@@ -6,7 +6,7 @@
 namespace clubdex {
 
 ExchangeFormat CommentExchangeFormat() {
-  ExchangeFormat format{CommentsFileParams(), {}, "comment records", "in ClubdexC.Dat"};
+  ExchangeFormat format{CommentsFileParams(), {}, "comment record", "in ClubdexC.Dat"};
   // The form's own labels; its comment lines have none.
   format.columns.push_back(
       {"PlayerName", kPlayerNameField.offset, kPlayerNameField.width, ColumnKind::Name, {"Player Name"}});

@@ -1,5 +1,6 @@
 #include "ContactsScreen.h"
 
+#include "CountedText.h"
 #include "JobScreens.h"
 #include "TeamContacts.h"
 
@@ -18,7 +19,7 @@ void WriteContactsScreen(DataManagerState& state) {
   RunJobAndReport(state, kTitle, [&](std::ostream& out, std::ostream& err) {
     int cards = 0;
     const int status = WriteContacts(state.records.Directory(), file->string(), cards, err, state.records.Io());
-    if (status == 0) out << cards << (cards == 1 ? " contact" : " contacts") << " written to " << file->string() << "\n";
+    if (status == 0) out << Counted(cards, "contact") << " written to " << file->string() << "\n";
     return status;
   });
 }

@@ -4,6 +4,7 @@
 
 #include "AppendRecords.h"
 #include "CommentExchange.h"
+#include "CountedText.h"
 #include "PlayerExchange.h"
 #include "Failure.h"
 #include "GameDaySheet.h"
@@ -30,7 +31,7 @@ int PrintSheet(const std::filesystem::path& directory, Printer& printer, const C
     }
     sheet.End();
     printer.FinishJob();
-    out << "Printed the game-day sheet: " << count << (count == 1 ? " player" : " players") << "\n";
+    out << "Printed the game-day sheet: " << Counted(count, "player") << "\n";
     return 0;
   } catch (const Failure& failure) {
     printer.AbandonJob();

@@ -15,6 +15,7 @@
 
 #include "AppendRecords.h"
 #include "CommentRecord.h"
+#include "CountedText.h"
 #include "Digest.h"
 #include "Failure.h"
 #include "FileFailure.h"
@@ -136,9 +137,6 @@ void WriteManifest(const BackupManifest& manifest, const std::filesystem::path& 
   SyncDirectory(folder, io);
 }
 
-std::string Counted(std::int64_t count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
-}
 
 std::string Contents(const BackupManifest& manifest) {
   const BackedUpFile* roster = manifest.Find(kRosterDataFile);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandSignals.h"
+#include "CountedText.h"
 #include "Cp437.h"
 #include "Failure.h"
 #include "FileOps.h"
@@ -227,10 +228,7 @@ class RecordChecker {
 // "Imported 1 player; 25 already on the roster left as they were".
 std::string Summary(const ExchangeFormat& format, std::string_view done, const RecordChecker& checker) {
   const std::int64_t added = checker.Added();
-  // "1 player", "2 players": the word is kept in the plural.
-  const std::string_view word = added == 1 ? std::string_view(format.recordsWord).substr(0, format.recordsWord.size() - 1)
-                                           : std::string_view(format.recordsWord);
-  std::string text = std::string(done) + " " + std::to_string(added) + " " + std::string(word);
+  std::string text = std::string(done) + " " + Counted(added, format.recordNoun);
   const std::int64_t stored = checker.Updated() + checker.LeftAlone();
   if (stored == 0) return text;
   text += "; " + std::to_string(stored) + " already " + format.whereKept;

@@ -27,7 +27,7 @@ struct ExchangeColumn {
 struct ExchangeFormat {
   RecordFileParams file;
   std::vector<ExchangeColumn> columns;
-  std::string recordsWord;
+  std::string recordNoun;  // in the singular: "player"
   // Where a record already is, as an import's summary says it: "on the
   // roster".
   std::string whereKept;

@@ -5,6 +5,7 @@
 #include "BlankText.h"
 #include "CellLines.h"
 #include "CodePageLetters.h"
+#include "CountedText.h"
 #include "PhoneNumber.h"
 
 namespace clubdex {
@@ -17,9 +18,7 @@ bool IsEmptyRow(const CsvRow& row) {
                      [](const std::string& field) { return TrimBlanks(field).empty(); });
 }
 
-std::string Fields(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " field" : " fields");
-}
+std::string Fields(std::size_t count) { return Counted(static_cast<std::int64_t>(count), "field"); }
 
 }  // namespace
 

@@ -39,7 +39,7 @@ ColumnKind KindOf(int field) {
 }  // namespace
 
 ExchangeFormat PlayerExchangeFormat() {
-  ExchangeFormat format{RosterFileParams(), {}, "players", "on the roster"};
+  ExchangeFormat format{RosterFileParams(), {}, "player", "on the roster"};
   for (int field = 0; field < kPlayerFieldCount; ++field) {
     const PlayerFieldLayout& layout = kPlayerFields[field];
     // The record display's labels are the headers a person copying the

@@ -7,10 +7,6 @@
 
 namespace clubdex {
 
-std::string Counted(std::size_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
-
 StatisticsGroup::StatisticsGroup(std::string label, std::string_view noun)
     : label_(std::move(label)), noun_(noun) {}
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CountedText.h"
+
 namespace clubdex {
 
 // One statistic as it is shown, printed and reported: a heading over lines.
@@ -12,8 +14,6 @@ struct StatisticsSection {
   std::vector<std::string> lines;
 };
 
-// "1 player", "2 players": a count and its noun.
-std::string Counted(std::size_t count, std::string_view noun);
 
 // Players, or records, that share something: a count line ("Age 11: 2
 // players") over one line for each.

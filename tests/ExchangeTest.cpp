@@ -14,6 +14,7 @@
 #include "CommandSignals.h"
 #include "CommentExchange.h"
 #include "CommentRecord.h"
+#include "CountedText.h"
 #include "PlayerExchange.h"
 #include "RosterFixture.h"
 #include "RosterPurge.h"
@@ -661,9 +662,7 @@ TEST_F(ExchangeTest, SignUpSheetsAsOfficeProgramsSaveThem) {
     }
     EXPECT_EQ(status, 0);
     const std::size_t records = c.stored.size() / c.format.file.recordLength;
-    EXPECT_EQ(out.str(), "Imported " + std::to_string(records) + " " +
-                             (records == 1 ? c.format.recordsWord.substr(0, c.format.recordsWord.size() - 1)
-                                           : c.format.recordsWord) + "\n");
+    EXPECT_EQ(out.str(), "Imported " + Counted(static_cast<std::int64_t>(records), c.format.recordNoun) + "\n");
     EXPECT_EQ(ReadFileBytes(file), c.stored);
   }
 }

@@ -23,7 +23,7 @@ ExchangeFormat NotesFormat() {
                        .probeForm = ProbeForm::Trimmed,
                        .closeAllBeforeOpen = false},
       {{"Name", 0, 25, ColumnKind::Name, {}}, {"Note", 25, 10, ColumnKind::Text, {"Remark"}}},
-      "notes",
+      "note",
       "in Notes.Dat"};
 }
 

@@ -17,7 +17,7 @@ ExchangeFormat SmallFormat() {
                          {"Joined", 35, 8, ColumnKind::Date, {"Date Joined"}},
                          {"Phone", 43, 12, ColumnKind::Phone, {}},
                          {"Marked", 55, 1, ColumnKind::Mark, {}}},
-                        "records",
+                        "record",
                         "in Small.Dat"};
 }
 

@@ -12,7 +12,7 @@ ExchangeFormat TwoColumns() {
   return ExchangeFormat{RecordFileParams{.fileName = "Two.Dat", .dataFileName = "Two.Dat", .recordLength = 37,
                                          .probeForm = ProbeForm::Trimmed, .closeAllBeforeOpen = false},
                         {{"Name", 0, 25, ColumnKind::Name, {}}, {"HomePhone", 25, 12, ColumnKind::Text, {"Phone No"}}},
-                        "records",
+                        "record",
                         "in Two.Dat"};
 }
 

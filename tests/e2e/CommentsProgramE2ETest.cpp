@@ -10,14 +10,12 @@
 #include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
+#include "StoredRecords.h"
 
 namespace clubdex::e2e {
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using testing::Padded;
 
 // Both real programs in one terminal: the roster program hands over to the
 // comments program beside it, a comment is entered there, and the comments

@@ -11,14 +11,12 @@
 #include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
+#include "StoredRecords.h"
 
 namespace clubdex::e2e {
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using testing::Padded;
 
 // A player with a street and a home phone, the other fields blank.
 std::string Player(const std::string& name, const std::string& street, const std::string& phone) {

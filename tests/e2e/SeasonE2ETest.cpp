@@ -9,20 +9,13 @@
 #include "BuiltPrograms.h"
 #include "PtySession.h"
 #include "RosterSteps.h"
+#include "StoredRecords.h"
 
 namespace clubdex::e2e {
 namespace {
 
-std::string Padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A comment record with its first lines.
-std::string Comment(const std::string& name, const std::string& date, const std::string& line1,
-                    const std::string& line2) {
-  return Padded(name, 25) + Padded(date, 9) + Padded(line1, 70) + Padded(line2, 70) + std::string(11 * 70, ' ');
-}
+using testing::Comment;
+using testing::Padded;
 
 // From the comments menu: the make-comments form for a date and a name,
 // the typed line on the record's first empty line, stored.
@@ -99,7 +92,7 @@ TEST(SeasonE2E, AnAccentedTeamImportedJoinedByTypingFoundBySurnameAndCommentedTw
   ASSERT_NO_FATAL_FAILURE(AddComments(s, "04/11/26", "w\u00f3jcik, \u0142ukasz", "GAME 1 GOOD ARM"));
   ASSERT_NO_FATAL_FAILURE(AddComments(s, "04/18/26", "wojcik, lukasz", "GAME 2 TWO HITS"));
   EXPECT_EQ(ReadFileBytes(dir.Path() / "ClubdexC.Dat"),
-            Comment("WOJCIK, LUKASZ", "04/18/26", "GAME 1 GOOD ARM", "GAME 2 TWO HITS"));
+            Comment("WOJCIK, LUKASZ", "04/18/26", {{1, "GAME 1 GOOD ARM"}, {2, "GAME 2 TWO HITS"}}));
   s.Send(Keys::Esc);
   ASSERT_TRUE(s.WaitForRow(12, " Thank you for using Clubdex "));
   s.Send(" ");
