@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -86,7 +87,8 @@ void MeasureStart(const Program& program, int records) {
   if (!session.WaitForRow(23, "Press any key to continue...")) return;
   double toWelcome = MillisecondsSince(start);
   double toMenu = TimeKey(session, " ", 6, "Press <Esc> to quit");
-  Row("start to menu, " + program.dataFile + ", " + std::to_string(records) + " records",
+  Row("start to menu, " + std::filesystem::path(program.path).filename().string() + ", " + program.dataFile + ", " +
+          std::to_string(records) + " records",
       Format("%.1f ms (welcome screen %.1f ms, key to menu %.1f ms)", toWelcome + toMenu, toWelcome,
              toMenu));
   session.Send("q");
