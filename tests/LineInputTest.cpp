@@ -50,6 +50,25 @@ TEST_F(LineInputTest, PlainFormReturnsTextAsTyped) {
   EXPECT_EQ(console.CursorColumn(), 1);
 }
 
+// The banner's time runs on while a line waits for a key, the cursor staying
+// after what is typed.
+TEST_F(LineInputTest, KeepsTheClockRunningWhileALineWaits) {
+  console.LocateCursor(10, 3);
+  terminal.TypeText("ADA");
+  terminal.AdvanceClock(2.0);
+  terminal.TypeKeys(std::string(kEnterKey));
+  EXPECT_EQ(ReadLine(console, "Find: "), "ADA");
+  std::vector<std::string> times;
+  for (const ScreenModel& shown : terminal.PresentedHistory()) {
+    const std::string time = testing::RowSpan(shown, 2, 68, 75);
+    if (time == std::string(8, ' ') || (!times.empty() && times.back() == time)) continue;
+    times.push_back(time);
+    EXPECT_EQ(shown.Cursor().row, 10) << time;
+    EXPECT_EQ(shown.Cursor().column, 12) << time;
+  }
+  EXPECT_EQ(times, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02"}));
+}
+
 TEST_F(LineInputTest, PasteIsTypedWithoutItsLineEndsAndNeverEndsTheLine) {
   console.LocateCursor(10, 1);
   terminal.Paste("SMITH\r\nJOHN\x03\r\n");

@@ -77,11 +77,13 @@ class LineEditor {
   static int RowOf(int cell) { return cell / kScreenColumns + 1; }
   static int ColumnOf(int cell) { return cell % kScreenColumns + 1; }
 
+  // The banner's clock keeps running while the line waits for a key.
   std::string NextKey() {
     for (;;) {
       std::string key = console_.ReadEditingKey();
       if (!key.empty()) return key;
-      console_.WaitForKey();
+      ShowClockKeepingCursor(console_);
+      console_.WaitForKeyOrClockChange();
     }
   }
 
