@@ -311,6 +311,11 @@ TEST(PlantedFileTest, AFifoJournalIsNamedInOneLine) {
   ScratchFolder dir;
   ASSERT_EQ(::mkfifo((dir.Path() / kPurgeJournalFile).c_str(), 0600), 0);
   WriteFileBytes(dir.Path() / "d.csv", "PlayerName\r\nJONES\r\n");
+  // Held in open() for ever, the import would hold the test too.
+  ASSERT_TRUE(FinishesWithin(5, [&] {
+    std::ostringstream out, err;
+    ImportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "d.csv").string(), out, err);
+  }));
   std::ostringstream out, err;
   EXPECT_EQ(ImportCsv(PlayerExchangeFormat(), dir.Path(), (dir.Path() / "d.csv").string(), out, err), 1);
   EXPECT_EQ(err.str(), (fs::canonical(dir.Path()) / kPurgeJournalFile).string() +
