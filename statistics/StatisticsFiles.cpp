@@ -1,6 +1,7 @@
 #include "StatisticsFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
 
 #include "CommentRecord.h"
@@ -24,18 +25,38 @@ bool IsPresent(const KeyedRecordFile& records) {
 
 namespace {
 
-// Every player in name order: the whole file in one read, then each record
-// by its index entry's record number.
-std::vector<PlayerBuffer> PlayersInNameOrder(KeyedRecordFile& roster) {
-  PlayerBuffer last{};
-  roster.LoadIndex(last);
-  const int count = roster.RecordCount();
-  std::vector<char> file(static_cast<std::size_t>(count) * kPlayerRecordLength);
+// The records' keys in name order, each with its place (from 0) among them.
+// The keys stand side by side, as the index holds them: sorted where they
+// stand in a file, each comparison would fetch two records' lines. Which of
+// two records of one name comes first does not matter to a statistic.
+std::vector<IndexEntry> NameOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& keyAt) {
+  std::vector<IndexEntry> order(count);
+  for (std::size_t place = 0; place < count; ++place) {
+    order[place].recordNumber = static_cast<std::int16_t>(place);
+    const std::string_view key = keyAt(place);
+    std::copy_n(key.begin(), kKeyLength, order[place].keyName.begin());
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const IndexEntry& a, const IndexEntry& b) { return CompareKeys(a.Key(), b.Key()) < 0; });
+  return order;
+}
+
+std::size_t RecordsToRead(const KeyedRecordFile& records) {
+  return static_cast<std::size_t>(std::min<std::int64_t>(records.File().WholeRecords(), kMaxRecords));
+}
+
+// Every player in name order, the whole file read at once.
+std::vector<PlayerBuffer> PlayersInNameOrder(const KeyedRecordFile& roster) {
+  const std::size_t count = RecordsToRead(roster);
+  std::vector<char> file(count * kPlayerRecordLength);
   roster.File().ReadBlock(1, file);
-  std::vector<PlayerBuffer> players(static_cast<std::size_t>(count));
-  for (int position = 1; position <= count; ++position) {
-    const auto start = file.begin() + static_cast<long>(roster.RecordNumberAt(position) - 1) * kPlayerRecordLength;
-    std::copy_n(start, kPlayerRecordLength, players[static_cast<std::size_t>(position - 1)].begin());
+  const auto recordAt = [&file](std::size_t place) { return file.data() + place * kPlayerRecordLength; };
+  const std::vector<IndexEntry> order =
+      NameOrder(count, [&](std::size_t place) { return std::string_view(recordAt(place), kKeyLength); });
+  std::vector<PlayerBuffer> players(count);
+  for (std::size_t position = 0; position < count; ++position) {
+    std::copy_n(recordAt(static_cast<std::size_t>(order[position].recordNumber)), kPlayerRecordLength,
+                players[position].begin());
   }
   return players;
 }
@@ -45,18 +66,21 @@ std::string FieldText(std::span<const char> record, CommentField field) {
 }
 
 // The name and date of every comment record the index would hold, in name
-// order. The dates are wanted with the names, so the file is read once, as
-// LoadIndex reads it, and put in the index's order of names here; which of
-// two records of one name comes first does not matter to a statistic.
+// order: the dates are wanted with the names, so the file is read once.
 std::vector<CommentEntry> CommentsInNameOrder(const KeyedRecordFile& comments) {
-  const std::int64_t count = std::min<std::int64_t>(comments.File().WholeRecords(), kMaxRecords);
-  std::vector<CommentEntry> entries;
-  entries.reserve(static_cast<std::size_t>(count));
-  comments.File().ReadSequence(1, count, [&](std::int64_t, std::span<const char> record) {
-    entries.push_back({FieldText(record, kPlayerNameField), FieldText(record, kCommentDateField)});
+  const std::size_t count = RecordsToRead(comments);
+  std::vector<CommentEntry> inFileOrder;
+  inFileOrder.reserve(count);
+  comments.File().ReadSequence(1, static_cast<std::int64_t>(count), [&](std::int64_t, std::span<const char> record) {
+    inFileOrder.push_back({FieldText(record, kPlayerNameField), FieldText(record, kCommentDateField)});
   });
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const CommentEntry& a, const CommentEntry& b) { return CompareKeys(a.name, b.name) < 0; });
+  const std::vector<IndexEntry> order =
+      NameOrder(inFileOrder.size(), [&](std::size_t place) { return std::string_view(inFileOrder[place].name); });
+  std::vector<CommentEntry> entries;
+  entries.reserve(order.size());
+  for (const IndexEntry& entry : order) {
+    entries.push_back(std::move(inFileOrder[static_cast<std::size_t>(entry.recordNumber)]));
+  }
   return entries;
 }
 
