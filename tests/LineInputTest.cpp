@@ -69,6 +69,28 @@ TEST_F(LineInputTest, KeepsTheClockRunningWhileALineWaits) {
   EXPECT_EQ(times, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02"}));
 }
 
+// F1 shows the line's keys over the screen until a key, after which the
+// line goes on as it was; ? is a character like any other.
+TEST_F(LineInputTest, F1ShowsTheLinesKeysAndTheLineGoesOn) {
+  console.LocateCursor(22, 12);
+  terminal.TypeText("AD");
+  terminal.TypeKeys(std::string(kF1Key));
+  EXPECT_THROW(ReadLineInFrame(console, "Find: ", false, 20), ScriptExhausted);
+  EXPECT_EQ(testing::MissingLines(terminal.Presented(), {" Keys ", "<Enter>        take the text",
+                                                         "<Esc>          clear the text"}),
+            std::vector<std::string>{});
+
+  HeadlessTerminal again;
+  Console console2(again);
+  console2.LocateCursor(22, 12);
+  again.TypeText("AD");
+  again.TypeKeys(std::string(kF1Key));
+  again.TypeText("xA?\r");
+  EXPECT_EQ(ReadLineInFrame(console2, "Find: ", false, 20), "ADA?");
+  EXPECT_EQ(TrimmedRow(console2.Screen(), 22), std::string(11, ' ') + "Find: ADA?");
+  EXPECT_EQ(again.BellCount(), 0);
+}
+
 TEST_F(LineInputTest, PasteIsTypedWithoutItsLineEndsAndNeverEndsTheLine) {
   console.LocateCursor(10, 1);
   terminal.Paste("SMITH\r\nJOHN\x03\r\n");

@@ -9,6 +9,7 @@
 #include "EditBuffer.h"
 #include "EditCursor.h"
 #include "Failure.h"
+#include "HelpPanel.h"
 #include "KeyTexts.h"
 #include "ScreenModel.h"
 #include "ScreenRoutines.h"
@@ -41,6 +42,18 @@ constexpr std::array<KeyForScanCode, 8> kScanCodeKeys{{
     {kDelKey, EditKey::kDelete},
 }};
 
+// The line's keys, for F1; "?" is a character here.
+constexpr std::string_view kLineKeys[] = {
+    "<Enter>        take the text",
+    "<Home> <End>   start / end of the text",
+    "<\x1B> <\x1A>        left / right",
+    "<Ins>          insert or overwrite",
+    "<Del>          delete at the cursor",
+    "<Backspace>    delete before the cursor",
+    "<Esc>          clear the text",
+    "A character typed first replaces an offered text",
+};
+
 // The typed line on the screen. Cells are counted from row 1, column 1 as
 // one run, so the text may wrap past column 80 onto the following rows.
 class LineEditor {
@@ -59,6 +72,12 @@ class LineEditor {
       std::string key = NextKey();
       if (key == kEnterKey) break;
       if (key.size() == 1 && key[0] == kCtrlC) throw BreakRequested();
+      // The panel puts the screen back as it was: nothing to redraw, and an
+      // offered text is still replaced by the first character.
+      if (AsksForHelp(key, HelpKeys::F1Only)) {
+        ShowHelpPanel(console_, kLineKeys);
+        continue;
+      }
       Act(key);
       Redraw();
     }
